@@ -5,6 +5,7 @@
 
 #include "device/device_api.h"
 #include "device/joystick_state.h"
+#include "device/live_input.h"
 
 // The handle is the HID interface with this vendor ID and the build's
 // HANDLE_PRODUCT_ID (a compile definition).
@@ -56,6 +57,8 @@ struct DeviceLink {
     // The newest report a read took, which the output loop decodes.
     ReportBuffer reportBuffer{};
     ReportReader reader;
+    // Every report the reader takes, for the live view.
+    LiveInput live;
 };
 
 // Finds the handle among the present HID interfaces. Leaves `connected` true,

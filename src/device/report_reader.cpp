@@ -48,6 +48,7 @@ bool takeRead(DeviceLink& link, int& newest)
     if (length > 0) {
         newest = static_cast<int>(std::min<DWORD>(length, REPORT_BUFFER_SIZE));
         std::copy_n(reader.readBuffer.begin(), newest, link.reportBuffer.begin());
+        publishReport(link.live, link.reportBuffer, newest);
     }
     return true;
 }

@@ -1,0 +1,24 @@
+#include "device/live_input.h"
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+void publishReport(LiveInput& live, const ReportBuffer& report, int length)
+{
+    if (length <= 0 || report[0] != JOYSTICK_REPORT_ID)
+        return;
+    const JoystickState state = decodeReport(report, length);
+    live.buttonBits.store(state.buttonBits, relaxed);
+    for (int k = 0; k < AXIS_COUNT; ++k)
+        live.axisValue[k].store(state.axisValue[k], relaxed);
+    live.reports.fetch_add(1, relaxed);
+}
+
+void clearLiveInput(LiveInput& live)
+{
+    live.buttonBits.store(0, relaxed);
+    for (auto& axis : live.axisValue)
+        axis.store(511, relaxed);
+    live.reports.fetch_add(1, relaxed);
+}

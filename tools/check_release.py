@@ -29,8 +29,7 @@ RUN_KEY = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
 UNINSTALL_KEYS = [root + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
                   for root in ("HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE")]
 ELEVATION_NOT_REQUIRED = 8  # a bit of the summary's word count
-STRINGS = {"ProductName": "Corvanta Key Press Emulator", "FileDescription": "Corvanta Key Press Emulator",
-           "OriginalFilename": EXE}
+STRINGS = {"ProductName": NAME, "FileDescription": NAME, "OriginalFilename": EXE}
 FIXED_INFO_SIGNATURE = 0xFEEF04BD
 
 
@@ -186,8 +185,7 @@ def check_installed(version, folder):
     target, icon = shortcut_target_and_icon(start_menu_entry())
     if target != program or not icon or not unix_path(icon).is_file():
         sys.exit(f"the Start menu entry leads to {target} with the icon {icon}")
-    file_type = {key: values.get("(Default)") for key, values in registry(FILE_TYPE_KEYS[0]).items()}
-    file_type.update({key: values.get("(Default)") for key, values in registry(FILE_TYPE_KEYS[1]).items()})
+    file_type = {key: values.get("(Default)") for top in FILE_TYPE_KEYS for key, values in registry(top).items()}
     expected = {FILE_TYPE_KEYS[0]: "Corvanta.KeyCodeFile", FILE_TYPE_KEYS[1]: "Corvanta Key Code File",
                 FILE_TYPE_KEYS[1] + "\\DefaultIcon": f"{program},0",
                 FILE_TYPE_KEYS[1] + "\\shell\\open\\command": f'"{program}" "%1"'}

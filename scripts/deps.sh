@@ -3,7 +3,7 @@
 # when any of them is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ googletest libbenchmark-dev
-          mingw-w64 g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-apps imagemagick fonts-wine python3)
+          mingw-w64 g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-apps imagemagick fonts-wine python3 wixl msitools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test layer: the native unit tests, the same tests
 # under AddressSanitizer/UBSan and ThreadSanitizer, and the mingw build with
-# its unit and Windows tests under Wine, then the release zip and its check,
-# and the demo.
+# its unit and Windows tests under Wine, then the release zip and the
+# installer and their check, and the demo.
 # Installs what is missing first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,9 +39,9 @@ wine_prefix_up
 run_layer "Windows build under Wine" mingw
 wine_prefix_down
 
-echo "== Release zip"
+echo "== Release zip and installer"
 "$root/scripts/package.sh" --check
-results+=("release zip: built and checked")
+results+=("release zip and installer: built and checked")
 
 echo "== Demo"
 # As on a machine without a display: on its own Xvfb, closing what it started.

@@ -160,10 +160,12 @@ protected:
         pumpTicks();
     }
 
-    void typeKey(WORD key)
+    void typeKey(WORD key) { typeKeys({key}); }
+
+    void typeKeys(std::initializer_list<WORD> keys)
     {
-        pressKeys({key});
-        releaseKeys({key});
+        pressKeys(keys);
+        releaseKeys(keys);
     }
 
     HACCEL accelerators = nullptr;

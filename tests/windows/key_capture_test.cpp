@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "ui/main_window/command_ids.h"
 
 namespace {
 
@@ -198,6 +199,47 @@ TEST_F(KeyCaptureTest, DeactivatingTheWindowEndsTheCaptureAndHidesTheKeyboard)
     typeKey('Q');
     EXPECT_EQ(keyTable.buttonKeys[6], 0);
     DestroyWindow(other);
+}
+
+// Keyboard alone: Ctrl(+Shift)+Tab turns the pages from any control, ending
+// a capture as a click on the tab does; after Save the main window holds the
+// focus, and Tab or Shift+Tab enters the shown page at its first or last control.
+TEST_F(KeyCaptureTest, PagesAndTheirControlsAreReachedByKeyboard)
+{
+    const struct {
+        bool shift;
+        int page;
+    } turns[] = {{false, 1}, {false, 2}, {false, 0}, {true, 2}, {true, 1}, {false, 2}, {true, 1}};
+    clickSelect(40);
+    for (const auto& turn : turns) {
+        if (turn.shift)
+            typeKeys({VK_CONTROL, VK_SHIFT, VK_TAB});
+        else
+            typeKeys({VK_CONTROL, VK_TAB});
+        EXPECT_EQ(SendMessageA(editorPanel.tab, TCM_GETCURSEL, 0, 0), turn.page);
+        EXPECT_TRUE(IsWindowVisible(editorPanel.pages[turn.page])) << turn.page;
+        EXPECT_EQ(GetFocus(), window) << turn.page;
+        expectIdle();
+        SetFocus(editorPanel.clearAllButton.window);
+    }
+    EXPECT_EQ(keyTable.buttonKeys[40], 0);
+
+    const struct {
+        bool shift;
+        HWND entered;
+    } entries[] = {{false, row(32).selectButton}, {true, row(63).keyList}};
+    documentState.filePath = path("saved.qvxkeys");
+    for (const auto& entry : entries) {
+        clickSelect(40);
+        sendCommand(ACC_SAVE);
+        expectIdle();
+        EXPECT_EQ(GetFocus(), window);
+        if (entry.shift)
+            typeKeys({VK_SHIFT, VK_TAB});
+        else
+            typeKeys({VK_TAB});
+        EXPECT_EQ(GetFocus(), entry.entered) << entry.shift;
+    }
 }
 
 // Without the active window no key counts as down, so one held across the

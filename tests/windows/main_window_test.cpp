@@ -146,20 +146,23 @@ TEST(MainWindowMenu, BarHoldsFileConfigHelpInOrder)
     DestroyMenu(bar);
 }
 
-TEST(MainWindowResources, AcceleratorTableHoldsCtrlNOSQ)
+TEST(MainWindowResources, AcceleratorTableHoldsCtrlNOSQAndThePageKeys)
 {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(200));
     ASSERT_NE(table, nullptr);
-    ACCEL entries[8] = {};
-    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 8), 4);
+    ACCEL entries[10] = {};
+    ASSERT_EQ(CopyAcceleratorTableA(table, entries, 10), 8);
     const struct {
         WORD key;
         WORD command;
-    } expected[] = {{'N', 201}, {'O', 202}, {'S', 203}, {'Q', 204}};
-    for (int i = 0; i < 4; ++i) {
+        BYTE shift;
+    } expected[] = {{'N', 201, 0},    {'O', 202, 0},     {'S', 203, 0},         {'Q', 204, 0},
+                    {VK_TAB, 205, 0}, {VK_NEXT, 205, 0}, {VK_TAB, 206, FSHIFT}, {VK_PRIOR, 206, 0}};
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(entries[i].key, expected[i].key) << i;
         EXPECT_EQ(entries[i].cmd, expected[i].command) << i;
-        EXPECT_EQ(entries[i].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), FVIRTKEY | FCONTROL) << i;
+        EXPECT_EQ(entries[i].fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT), FVIRTKEY | FCONTROL | expected[i].shift)
+            << i;
     }
     DestroyAcceleratorTable(table);
 }

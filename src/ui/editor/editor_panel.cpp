@@ -1,5 +1,7 @@
 #include "ui/editor/editor_panel.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -25,6 +27,30 @@ void showPage(int index)
         ShowWindow(editorPanel.pages[page], page == index ? SW_SHOW : SW_HIDE);
     // Below the pages, the tab control never paints over them.
     SetWindowPos(editorPanel.tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void turnPage(int step)
+{
+    const int current = static_cast<int>(SendMessageA(editorPanel.tab, TCM_GETCURSEL, 0, 0));
+    SendMessageA(editorPanel.tab, TCM_SETCURSEL, (current + step + PAGE_COUNT) % PAGE_COUNT, 0);
+    NMHDR change{editorPanel.tab, static_cast<UINT_PTR>(editorPanel.tabId), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(GetParent(editorPanel.tab), WM_NOTIFY, editorPanel.tabId, reinterpret_cast<LPARAM>(&change));
+}
+
+// Without a control to start from, the search finds the first; backwards
+// it finds nothing, so the last is the one before the first.
+void focusShownPage(bool last)
+{
+    for (HWND page : editorPanel.pages) {
+        if (GetWindowLongA(page, GWL_STYLE) & WS_VISIBLE) {
+            HWND control = GetNextDlgTabItem(page, nullptr, FALSE);
+            if (control && last)
+                control = GetNextDlgTabItem(page, control, TRUE);
+            if (control)
+                SetFocus(control);
+            return;
+        }
+    }
 }
 
 void refreshFromModel()

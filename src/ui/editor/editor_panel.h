@@ -67,3 +67,9 @@ void enableAxisControls(bool enabled);
 // Whether a check box, or a "Select" button, is checked (BM_GETSTATE).
 bool isChecked(HWND button);
 void showPage(int index);
+// Shows the page step pages on, wrapping, as a click on its tab does: the
+// tab control's selection moves and its parent hears of the change.
+void turnPage(int step);
+// Gives the focus to the first control of the shown page that Tab stops
+// at, or with last to its last one.
+void focusShownPage(bool last);

@@ -17,3 +17,6 @@
 #define ACC_OPEN 202
 #define ACC_SAVE 203
 #define ACC_QUIT 204
+// The next and the previous page, as a click on its tab shows it.
+#define ACC_NEXT_PAGE 205
+#define ACC_PREVIOUS_PAGE 206

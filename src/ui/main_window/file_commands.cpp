@@ -110,9 +110,13 @@ std::string firstDroppedFile(HDROP drop)
 
 // The steps field commits a value still being typed when it loses the focus,
 // and a running key capture ends, before anything is written or dropped.
+// The main window keeps the focus, so that Tab leads back into the page.
+// While another window is active (a message box, another program), no
+// control of ours has the focus and the active window keeps it.
 void takeFocusFromControls()
 {
-    SetFocus(nullptr);
+    if (GetActiveWindow() == mainWindow)
+        SetFocus(mainWindow);
 }
 
 }  // namespace

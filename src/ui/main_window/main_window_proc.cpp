@@ -64,6 +64,12 @@ bool onMenuCommand(HWND window, int id)
     case ACC_QUIT:
         SendMessageA(window, WM_CLOSE, 0, 0);
         return true;
+    case ACC_NEXT_PAGE:
+        turnPage(1);
+        return true;
+    case ACC_PREVIOUS_PAGE:
+        turnPage(-1);
+        return true;
     case CMD_RUN_ENABLED:
         onRunByDefaultCommand(true);
         return true;
@@ -173,6 +179,16 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_APP_TRAY_ICON:
         onTrayIcon(window, lParam);
         return 0;
+    // The window itself holds the focus after a file command or a page
+    // change; Tab and Shift+Tab from there enter the shown page, as in a dialog.
+    case WM_GETDLGCODE:
+        return DLGC_WANTTAB;
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB) {
+            focusShownPage(GetKeyState(VK_SHIFT) < 0);
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_INITMENUPOPUP:
         checkStartWithWindowsItem();
         return DefWindowProcA(window, message, wParam, lParam);

@@ -144,6 +144,9 @@ LRESULT pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void (
         paintPageBackground(window, reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_CTLCOLORSTATIC:
+        // The disabled steps field asks too, and keeps the colour that shows it disabled.
+        if (reinterpret_cast<HWND>(lParam) == editorPanel.stepsField.window)
+            return DefWindowProcA(window, message, wParam, lParam);
         return reinterpret_cast<LRESULT>(
             pageBackgroundBrush(window, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
     case WM_THEMECHANGED:

@@ -13,13 +13,15 @@ struct LiveReader {
 
 LiveReader liveReader;
 
-// A read publishes what it takes. Without the handle a read returns at once,
-// so the thread then rests as long as a read would have waited.
+// A read publishes what it takes. One that brings nothing at once (no
+// handle, a device that fails) is followed by a rest as long as a read
+// waits, so that the thread never spins.
 void readUntilStopped(DeviceLink& link)
 {
+    using Clock = std::chrono::steady_clock;
     while (!liveReader.stopRequested.load()) {
-        const int taken = readReport(link);
-        if (taken == READ_OPEN_FAILED || (taken == 0 && !link.connected))
+        const Clock::time_point began = Clock::now();
+        if (readReport(link) <= 0 && Clock::now() - began < std::chrono::milliseconds(1))
             std::this_thread::sleep_for(std::chrono::milliseconds(REPORT_WAIT_MS));
     }
     stopReading(link);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ui/editor/editor_panel.h"
+#include "ui/live_view/live_view.h"
 #include "ui/main_window/dpi_scale.h"
 #include "ui/main_window/main_window_state.h"
 

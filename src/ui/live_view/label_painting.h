@@ -1,8 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include "ui/live_view/live_view_state.h"
-
 // The editor's labels (the slot names and "Steps / Cycle Length:") keep
 // their class, style and place; only their painting is replaced. Each is
 // drawn on its page's background, on one line, its font shrunk just enough
@@ -11,5 +9,3 @@
 // highlight colours while its button is held, an axis direction's with its
 // bar behind the text.
 void paintLabelsLive();
-// What the label of a slot shows now; the live view keeps it.
-SlotShow shownSlot(SlotIndex slot);

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/live_view/live_view_state.h"
+
 // The window's live view of the handle. While the window is shown (not
 // minimized, not hidden in the notification area) the view looks at the
 // device link's live input about 60 times a second and repaints the labels
@@ -20,3 +22,5 @@ void followWindowState(HWND window);
 void pauseLiveReading();
 // WM_DESTROY: the view stops, its reader first.
 void endLiveView();
+// What the label of a slot shows now.
+SlotShow shownSlot(SlotIndex slot);

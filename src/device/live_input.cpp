@@ -15,6 +15,15 @@ void publishReport(LiveInput& live, const ReportBuffer& report, int length)
     live.reports.fetch_add(1, relaxed);
 }
 
+JoystickState liveState(const LiveInput& live)
+{
+    JoystickState state{};
+    state.buttonBits = live.buttonBits.load(relaxed);
+    for (int k = 0; k < AXIS_COUNT; ++k)
+        state.axisValue[k] = live.axisValue[k].load(relaxed);
+    return state;
+}
+
 void clearLiveInput(LiveInput& live)
 {
     live.buttonBits.store(0, relaxed);

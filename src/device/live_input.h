@@ -19,5 +19,7 @@ struct LiveInput {
 
 // Publishes the report in the buffer when it is a joystick report (ID 1).
 void publishReport(LiveInput& live, const ReportBuffer& report, int length);
+// The state as the view sees it now.
+JoystickState liveState(const LiveInput& live);
 // Back to nothing held and every axis at rest: the handle is gone.
 void clearLiveInput(LiveInput& live);

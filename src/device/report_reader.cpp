@@ -87,8 +87,11 @@ int readReport(DeviceLink& link)
     ReportReader& reader = link.reader;
     if (isOpen(reader) && reader.pathGeneration != link.pathGeneration)
         stopReading(link);
-    if (!isOpen(reader) && !openDevice(link))
+    if (!isOpen(reader) && !openDevice(link)) {
+        // The handle has gone: nothing of it is held any more.
+        clearLiveInput(link.live);
         return READ_OPEN_FAILED;
+    }
 
     DeviceApi& api = link.api;
     int newest = 0;

@@ -19,25 +19,13 @@ void waitUntilElapsed(OutputPorts& ports, int64_t frequency, int64_t cycleStart,
     }
 }
 
-int32_t magnitudeOf(int32_t deflection, int32_t divisor)
-{
-    return deflection / divisor;
-}
-
 // Builds the cycle's axis batch; returns the number of records.
 int axisPass(OutputState& state, const JoystickState& joystick, const KeyTable& table, KeyEvent* batch)
 {
     const int32_t divisor = pulseDivisor(table.cycleSteps.load(relaxed));
     int count = 0;
     for (int i = 0; i < AXIS_DIRECTION_COUNT; ++i) {
-        const int32_t value = joystick.axisValue[i / 2];
-        const bool positive = i % 2 == 0;
-        int32_t magnitude = 0;
-        if (value >= AXIS_CENTRE && positive)
-            magnitude = magnitudeOf(value - AXIS_CENTRE, divisor);
-        else if (value < AXIS_CENTRE && !positive)
-            magnitude = magnitudeOf(AXIS_CENTRE - value, divisor);
-
+        const int32_t magnitude = directionMagnitude(joystick, i, divisor);
         const uint16_t key = table.axisKeys[i].load(relaxed);
         uint16_t& held = state.heldAxisKeys[i];
         const bool wanted = key != 0 && magnitude > state.phase;
@@ -125,6 +113,17 @@ int32_t pulseDivisor(int32_t cycleSteps)
 {
     // 64-bit so that the largest int32 cannot overflow the "+ 1".
     return static_cast<int32_t>(AXIS_CENTRE / (int64_t{usableCycleSteps(cycleSteps)} + 1) + 1);
+}
+
+int32_t directionMagnitude(const JoystickState& joystick, int direction, int32_t divisor)
+{
+    const int32_t value = joystick.axisValue[direction / 2];
+    const bool positive = direction % 2 == 0;
+    if (value >= AXIS_CENTRE && positive)
+        return (value - AXIS_CENTRE) / divisor;
+    if (value < AXIS_CENTRE && !positive)
+        return (AXIS_CENTRE - value) / divisor;
+    return 0;
 }
 
 void runFullCycle(OutputState& state, const JoystickState& joystick, const KeyTable& table, bool final,

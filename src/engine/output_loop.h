@@ -32,6 +32,9 @@ struct OutputState {
 // code file may carry one) counts as 1, so no division ever sees it.
 int32_t usableCycleSteps(int32_t cycleSteps);
 int32_t pulseDivisor(int32_t cycleSteps);
+// How many cycles of each pulse period an axis direction (0..11: X+, X-,
+// Y+, ...) is down at the joystick's deflection; below 1 is the dead zone.
+int32_t directionMagnitude(const JoystickState& joystick, int direction, int32_t divisor);
 
 // The axis pass, the button pass and the phase step of one full cycle, with
 // their SendInput calls. A final cycle releases every key that is down.

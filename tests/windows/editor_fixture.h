@@ -9,6 +9,7 @@
 #include "ui/editor/editor_panel.h"
 #include "ui/editor/key_capture.h"
 #include "ui/editor/page_procedures.h"
+#include "ui/live_view/live_view.h"
 #include "ui/main_window/program.h"
 #include "ui/main_window/resource_ids.h"
 

@@ -87,6 +87,33 @@ std::string listEntry(HWND list, int position)
     return text;
 }
 
+// The colour at (x, y) of what the control paints into a memory picture.
+COLORREF paintedPixel(HWND control, int x, int y)
+{
+    RECT box{};
+    GetClientRect(control, &box);
+    const HDC screen = GetDC(control);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP picture = CreateCompatibleBitmap(screen, box.right, box.bottom);
+    const HGDIOBJ previous = SelectObject(memory, picture);
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const COLORREF colour = GetPixel(memory, x, y);
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(control, screen);
+    return colour;
+}
+
+bool tabHighlighted(int index)
+{
+    TCITEMA item{};
+    item.mask = TCIF_STATE;
+    item.dwStateMask = TCIS_HIGHLIGHTED;
+    SendMessageA(editorPanel.tab, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
+    return (item.dwState & TCIS_HIGHLIGHTED) != 0;
+}
+
 constexpr DWORD SELECT_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY | BS_PUSHLIKE | BS_AUTOCHECKBOX;
 constexpr DWORD KEY_LIST_STYLE = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
 
@@ -395,6 +422,44 @@ TEST_F(EditorPanelTest, PulseBoxEnablesExactlyTheStepsFieldAndTheAxisRowsControl
     applyPulseEnabling();
     expectAxisControls(false);
     EXPECT_FALSE(documentState.modified);
+}
+
+// The shown window reads the handle itself while output is stopped: a held
+// button's label is painted in the highlight colour, and the tab of its page
+// is highlighted while another page is shown. Output then takes the handle
+// over from the view.
+TEST_F(EditorPanelTest, AHeldButtonLightsItsLabelAndTheTabOfItsPage)
+{
+    deviceApi.duringWait = [] { Sleep(5); };  // a read waits for the handle
+    plugHandleIn();
+    recreateWindow();
+    ShowWindow(window, SW_SHOW);
+    const struct {
+        int button;  // 0: none held
+        bool firstLabelLit;
+        bool modifiedTabHighlighted;
+    } cases[] = {{1, true, false}, {33, false, true}, {0, false, false}};
+    for (const auto& held : cases) {
+        std::vector<uint8_t> report(17, 0);
+        report[0] = JOYSTICK_REPORT_ID;
+        if (held.button > 0)
+            report[9 + (held.button - 1) / 8] = static_cast<uint8_t>(1 << (held.button - 1) % 8);
+        deviceApi.setReport(report);
+        const auto shows = [&] {
+            const bool lit = paintedPixel(row(0).label, 2, 8) == GetSysColor(COLOR_HIGHLIGHT);
+            return lit == held.firstLabelLit && tabHighlighted(1) == held.modifiedTabHighlighted;
+        };
+        const DWORD start = GetTickCount();
+        while (!shows() && GetTickCount() - start < 5000)
+            pumpFor(LIVE_VIEW_PERIOD_MS);
+        EXPECT_TRUE(shows()) << "button " << held.button;
+        EXPECT_FALSE(tabHighlighted(0)) << "button " << held.button;
+    }
+    sendCommand(FIRST_CONTROL_ID);  // Start
+    EXPECT_TRUE(worker.running());
+    sendCommand(FIRST_CONTROL_ID + 1);  // Stop
+    DestroyWindow(window);
+    EXPECT_TRUE(deviceApi.misuses.empty()) << joined(deviceApi.misuses);
 }
 
 }  // namespace

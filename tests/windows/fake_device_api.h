@@ -363,6 +363,13 @@ public:
         return reads.size();
     }
 
+    // Changes what reads bring while another thread may be reading.
+    void setReport(std::vector<uint8_t> bytes)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        report = std::move(bytes);
+    }
+
     // Changes the device list while another thread may be reading.
     void setInterfaces(std::vector<FakeInterface> list)
     {

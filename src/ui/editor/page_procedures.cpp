@@ -3,6 +3,7 @@
 #include "model/name_tables.h"
 #include "ui/editor/editor_panel.h"
 #include "ui/editor/key_capture.h"
+#include "ui/editor/page_background.h"
 #include "ui/editor/slot_groups.h"
 #include "ui/main_window/file_commands.h"
 #include "ui/main_window/main_window_state.h"
@@ -133,11 +134,25 @@ LRESULT pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void (
 {
     switch (message) {
     case WM_DESTROY:
+        forgetPageBackground(window);
         PostQuitMessage(0);
         return 0;
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_ERASEBKGND:
+        paintPageBackground(window, reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_CTLCOLORSTATIC:
+        // The disabled steps field asks too, and keeps the colour that shows it disabled.
+        if (reinterpret_cast<HWND>(lParam) == editorPanel.stepsField.window)
+            return DefWindowProcA(window, message, wParam, lParam);
+        return reinterpret_cast<LRESULT>(
+            pageBackgroundBrush(window, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+        forgetPageBackground(window);
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

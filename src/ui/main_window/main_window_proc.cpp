@@ -4,6 +4,7 @@
 
 #include "ui/editor/editor_panel.h"
 #include "ui/editor/key_capture.h"
+#include "ui/live_view/live_view.h"
 #include "ui/main_window/about_box.h"
 #include "ui/main_window/command_ids.h"
 #include "ui/main_window/file_commands.h"
@@ -123,6 +124,7 @@ LRESULT onClose(HWND window)
 // Output stops first, so that no key stays down; nothing is saved.
 LRESULT onDestroy(HWND window)
 {
+    endLiveView();
     endOutputControl();
     removeTrayIcon(window);
     DeleteObject(uiFont);
@@ -167,6 +169,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DPICHANGED:
         onDpiChanged(window, wParam, reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+        followWindowState(window);
+        return result;
+    }
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED)
             hideToTray(window);

@@ -7,6 +7,7 @@
 #include "engine/windows_output_ports.h"
 #include "model/key_table.h"
 #include "ui/editor/editor_panel.h"
+#include "ui/live_view/live_view.h"
 #include "ui/main_window/command_ids.h"
 #include "ui/main_window/main_window_state.h"
 #include "ui/main_window/window_title.h"
@@ -66,6 +67,7 @@ bool onStartCommand()
 {
     if (emulationWorker().running())
         return false;
+    pauseLiveReading();
     emulationWorker().start();
     refreshOutputButtons();
     return true;

@@ -6,6 +6,7 @@
 #include "model/key_table.h"
 #include "ui/editor/editor_panel.h"
 #include "ui/editor/key_capture.h"
+#include "ui/live_view/live_view.h"
 #include "ui/main_window/file_commands.h"
 #include "ui/main_window/full_path.h"
 #include "ui/main_window/legacy_last_file.h"
@@ -85,6 +86,7 @@ void runStartupSequence(HWND window, const char* documentPath)
     // exist before they do.
     scaleNewWindow(window);
     buildPanel(window);
+    attachLiveView();
     loadStartDocument(window, documentPath);
     showModel();
     showSettings();

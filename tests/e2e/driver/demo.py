@@ -1,7 +1,8 @@
 """The demonstration behind scripts/demo.sh: the simulated handle types a word
 into Wine's Notepad through the test build of the emulator, with "Run By
 Default" on. Its buttons spell the word, then its X axis held over pulses a
-full stop. Saves a picture of both windows, prints what Notepad received and
+full stop, and at last it holds a button without a key, whose row the window
+lights. Saves a picture of both windows, prints what Notepad received and
 exits 1 when that is not the expected text.
 
 Usage: demo.py --bin <folder of the e2e programs> --work <demo folder>
@@ -39,7 +40,9 @@ def typing(word):
 # X at 800 holds the key down in 3 of every 6 cycles; the script ends with
 # the axis back in the centre, so the number of pulses is fixed by the
 # number of reports, one output cycle each.
-SCRIPT = [WAIT, *typing(WORD), report(36, x=800), report(1)]
+HELD_BUTTON = 5
+HELD_LABEL_ID = 10005 + 3 * (HELD_BUTTON - 1)
+SCRIPT = [WAIT, *typing(WORD), report(36, x=800), report(1, buttons=[HELD_BUTTON])]
 EXPECTED_TEXT = "".join(CHARACTERS[code] for kind, code in output_run(TABLE, delivered(SCRIPT)) if kind == "down")
 
 
@@ -64,6 +67,19 @@ class Demo:
         if code != 0:
             raise AssertionError(f"no {window_class} window")
         return tuple(map(int, lines[0].split()[1:5]))
+
+    def wait_for_lit_row(self):
+        """Until the held button's label differs in its margin from the page
+        below it, 5 s at most: the picture shows it lit."""
+        code, lines = self.window_tool("control", EMULATOR_CLASS, HELD_LABEL_ID)
+        if code != 0:
+            return
+        left, top, right, bottom = map(int, lines[0].split()[1:5])
+        deadline = time.monotonic() + 5
+        while desktop.pixel(left + 12, top + 2) == desktop.pixel(left + 12, bottom + 4):
+            if time.monotonic() > deadline:
+                return
+            time.sleep(0.1)
 
     def notepad_text(self):
         code, lines = self.window_tool("text", NOTEPAD_CLASS, "Edit")
@@ -113,6 +129,7 @@ class Demo:
         deadline = time.monotonic() + 10
         while self.notepad_text() != EXPECTED_TEXT and time.monotonic() < deadline:
             time.sleep(0.1)
+        self.wait_for_lit_row()
         left, top, right, bottom = emulator_rect
         notepad_rect = self.window_rect(NOTEPAD_CLASS)
         desktop.screenshot(min(left, notepad_rect[0]), min(top, notepad_rect[1]), max(right, notepad_rect[2]),

@@ -78,6 +78,13 @@ def screen_size():
     return tuple(map(int, _xdotool("getdisplaygeometry")))
 
 
+def pixel(x, y):
+    """The colour of screen pixel (x, y), as "#RRGGBB"."""
+    text = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "+repage", "txt:-"],
+                          check=True, capture_output=True, text=True).stdout
+    return re.search(r"#[0-9A-F]{6}", text.upper()).group(0)
+
+
 def screenshot(left, top, right, bottom, path):
     """Saves that part of the screen as a PNG."""
     path.parent.mkdir(parents=True, exist_ok=True)

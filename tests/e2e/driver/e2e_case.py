@@ -160,6 +160,12 @@ class EmulatorTestCase(unittest.TestCase):
         return Control(tuple(map(int, fields[1:5])), fields[5] == "1", fields[6] == "1", fields[7] == "1",
                        fields[8] if len(fields) > 8 else "", tuple(map(int, lines[1].split()[1:5])))
 
+    def tab_rects(self):
+        """left, top, right, bottom of each tab, in screen pixels."""
+        code, lines = self.window_tool("tabs", EMULATOR_CLASS)
+        self.assertEqual(code, 0, "no tab control")
+        return [tuple(map(int, line.split()[1:5])) for line in lines]
+
     def click_control(self, control_id, window_class=EMULATOR_CLASS):
         desktop.click(*self.control(control_id, window_class).centre())
 

@@ -16,6 +16,7 @@ TABLE = KeyTable(buttons={1: 0x41, 16: 0x20, 17: 0x70, 32: 0x0D, 33: 0x26, 64: 0
 PAGES = ["Regular", "Modified", "Axis Pulse"]
 # The "Select" button of the first slot of each page: slots 0, 32 and 64.
 FIRST_SELECT_IDS = [10006, 10006 + 3 * 32, 10201]
+FIRST_LABEL_IDS = [select - 1 for select in FIRST_SELECT_IDS]
 PAINT_SECONDS = 0.7
 WINDOW_SIZE = (655, 639)
 # Controls of the top row and of every page, with their place at 96 DPI in
@@ -31,11 +32,6 @@ WINE_ENV = pathlib.Path(__file__).resolve().parents[3] / "scripts" / "wine-env.s
 
 class PageScreenshotTest(e2e_case.EmulatorTestCase):
     DPI = 96
-
-    def tab_rects(self):
-        code, lines = self.window_tool("tabs", e2e_case.EMULATOR_CLASS)
-        self.assertEqual(code, 0, "no tab control")
-        return [tuple(map(int, line.split()[1:5])) for line in lines]
 
     def visible_page(self):
         return [page for page, control in enumerate(FIRST_SELECT_IDS) if self.control(control).visible]
@@ -67,6 +63,11 @@ class PageScreenshotTest(e2e_case.EmulatorTestCase):
                 time.sleep(0.1)
             self.assertEqual(self.visible_page(), [page], f"after a click on \"{PAGES[page]}\"")
             time.sleep(PAINT_SECONDS)
+            # A label's margin (its text is right-aligned) has the colour of
+            # the page below it.
+            left, top, _, bottom = self.control(FIRST_LABEL_IDS[page]).rect
+            margin = round(12 * self.DPI / 96)
+            self.assertEqual(desktop.pixel(left + margin, top + 2), desktop.pixel(left + margin, bottom + margin // 3))
             name = PAGES[page].lower().replace(" ", "-")
             suffix = "" if self.DPI == 96 else f"-{self.DPI}dpi"
             desktop.screenshot(*window, e2e_case.artifact(f"page-{name}{suffix}.png"))

@@ -166,6 +166,7 @@ void HandleServer::onCompleted(Instance& instance)
 
 void HandleServer::onClosed(Instance& instance)
 {
+    log << "closed" << std::endl;
     if (outstanding == &instance) {
         outstanding = nullptr;
         log << "returned" << std::endl;

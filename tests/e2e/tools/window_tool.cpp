@@ -15,6 +15,8 @@
 //       tab control, in screen pixels
 //   window_tool text <class> <child class>
 //       "text <text>" of the window's first descendant of that class
+//   window_tool minimize <class>
+//       minimizes the window as its caption's button does
 //   window_tool foreground <class>
 //       brings the window to the foreground; exit code 2 when it could not
 //       keep it for FOREGROUND_HOLD_MS within FOREGROUND_TIMEOUT_MS
@@ -192,7 +194,7 @@ int bringToForeground(HWND window)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: window_tool close|find|control|click|tabs|text|foreground <class> [argument]" << std::endl;
+        std::cerr << "usage: window_tool close|find|control|click|tabs|text|minimize|foreground <class> [argument]" << std::endl;
         return 3;
     }
     // A process unaware of the DPI would be shown every window scaled to 96
@@ -216,6 +218,8 @@ int main(int argc, char** argv)
         return describeTabs(window);
     if (command == "text" && argc > 3)
         return printText(window, argv[3]);
+    if (command == "minimize")
+        return PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 2;
     if (command == "foreground")
         return bringToForeground(window);
     std::cerr << "unknown command " << command << std::endl;

@@ -27,7 +27,8 @@ std::string_view trimmed(std::string_view text)
 
 bool hasControlCharacter(const std::string& text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 bool isSeparator(char c)
@@ -38,8 +39,8 @@ bool isSeparator(char c)
 // "C:\..." or "\\server\share\...", either separator.
 bool isFullPath(const std::string& path)
 {
-    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-                       isSeparator(path[2]);
+    const bool drive =
+        path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && isSeparator(path[2]);
     const bool share = path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]);
     return drive || share;
 }
@@ -100,8 +101,7 @@ std::optional<ProgramLink> makeLink(std::string_view program, std::string_view k
         return !text.empty() && !hasControlCharacter(text) && isValidUtf8(text);
     };
     const bool usable = goodText(link.program) && link.program.find_first_of("/\\:") == std::string::npos &&
-                        goodText(link.keyFile) && isFullPath(link.keyFile) &&
-                        link.keyFile.size() <= MAX_PATH_LENGTH;
+                        goodText(link.keyFile) && isFullPath(link.keyFile) && link.keyFile.size() <= MAX_PATH_LENGTH;
     if (!usable)
         return std::nullopt;
     return link;

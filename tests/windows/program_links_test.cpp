@@ -101,7 +101,8 @@ TEST_F(ProgramLinksTest, TheProgramInFrontGetsItsFileUnlessThatWouldLoseChangesO
         {"GAME.EXE", 4242, false, false, "[race.qvxkeys] - Not Connected", 'R'},
         {"other.exe", 4242, true, false, "[race.qvxkeys] - Not Connected", 'R'},
         {"other.exe", 4242, false, true, "[*race.qvxkeys] (not switched: unsaved changes) - Not Connected", 'R'},
-        {"", GetCurrentProcessId(), false, true, "[*race.qvxkeys] (not switched: unsaved changes) - Not Connected", 'R'},
+        {"", GetCurrentProcessId(), false, true, "[*race.qvxkeys] (not switched: unsaved changes) - Not Connected",
+         'R'},
         {"", GetCurrentProcessId(), false, false, "[race.qvxkeys] - Not Connected", 'R'},
         {"other.exe", 4242, false, false, "[any.qvxkeys] - Not Connected", 'Y'},
     };
@@ -116,7 +117,8 @@ TEST_F(ProgramLinksTest, TheProgramInFrontGetsItsFileUnlessThatWouldLoseChangesO
 
     storeProgramLinks({{"game.exe", path("lost.qvxkeys")}});
     bringForward("game.exe");
-    EXPECT_EQ(title(), std::string(BASE_TITLE) + " [any.qvxkeys] (not switched: cannot read lost.qvxkeys) - Not Connected");
+    EXPECT_EQ(title(),
+              std::string(BASE_TITLE) + " [any.qvxkeys] (not switched: cannot read lost.qvxkeys) - Not Connected");
     EXPECT_TRUE(prompts.shown.empty());
 }
 

@@ -4,7 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -21,7 +21,10 @@
 namespace {
 
 constexpr DWORD LABEL_STYLE = WS_CHILD | WS_VISIBLE | SS_LEFT;
-constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD FIELD_STYLE = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD BUTTON_STYLE = FIELD_STYLE | BS_PUSHBUTTON;
+constexpr DWORD LIST_STYLE = FIELD_STYLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+constexpr DWORD PROGRAM_STYLE = FIELD_STYLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
 constexpr int CLIENT_WIDTH = 520;
 constexpr int CLIENT_HEIGHT = 282;
 constexpr int PROGRAM_COLUMN_WIDTH = 140;
@@ -40,20 +43,17 @@ struct ControlSpec {
 // In tab order; each label's mnemonic leads to the control after it.
 const ControlSpec CONTROLS[] = {
     {"STATIC", "&Links:", LABEL_STYLE, {10, 8, 200, 16}, 0, 0},
-    {WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-     {10, 26, 500, 140}, LINKS_LIST, WS_EX_CLIENTEDGE},
+    {WC_LISTVIEWA, "", LIST_STYLE, {10, 26, 500, 140}, LINKS_LIST, WS_EX_CLIENTEDGE},
     {"STATIC", "&Program:", LABEL_STYLE, {10, 181, 70, 16}, 0, 0},
-    {"COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-     {85, 177, 320, 200}, LINKS_PROGRAM, 0},
+    {"COMBOBOX", "", PROGRAM_STYLE, {85, 177, 320, 200}, LINKS_PROGRAM, 0},
     {"BUTTON", "&Browse...", BUTTON_STYLE, {415, 176, 95, 24}, LINKS_BROWSE_PROGRAM, 0},
     {"STATIC", "&Key file:", LABEL_STYLE, {10, 213, 70, 16}, 0, 0},
-    {"EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, {85, 209, 320, 22}, LINKS_KEY_FILE,
-     WS_EX_CLIENTEDGE},
+    {"EDIT", "", FIELD_STYLE | ES_AUTOHSCROLL, {85, 209, 320, 22}, LINKS_KEY_FILE, WS_EX_CLIENTEDGE},
     {"BUTTON", "C&hoose...", BUTTON_STYLE, {415, 208, 95, 24}, LINKS_CHOOSE_KEY_FILE, 0},
     {"BUTTON", "&Set Link", BUTTON_STYLE, {10, 246, 95, 26}, LINKS_SET, 0},
     {"BUTTON", "&Remove", BUTTON_STYLE, {110, 246, 95, 26}, LINKS_REMOVE, 0},
     {"BUTTON", "Set as &Default", BUTTON_STYLE, {210, 246, 110, 26}, LINKS_SET_DEFAULT, 0},
-    {"BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, {345, 246, 80, 26}, IDOK, 0},
+    {"BUTTON", "OK", FIELD_STYLE | BS_DEFPUSHBUTTON, {345, 246, 80, 26}, IDOK, 0},
     {"BUTTON", "Cancel", BUTTON_STYLE, {430, 246, 80, 26}, IDCANCEL, 0},
 };
 
@@ -66,15 +66,14 @@ struct alignas(4) DialogTemplate {
     DLGTEMPLATE header;
     WORD menu;
     WORD windowClass;
-    WCHAR title[sizeof "Program Links"];
+    WCHAR title[std::char_traits<char>::length(LINKS_DIALOG_TITLE) + 1];
 };
 
 DialogTemplate dialogTemplate()
 {
     DialogTemplate result{};
     result.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    const wchar_t title[] = L"Program Links";
-    std::memcpy(result.title, title, sizeof title);
+    std::copy(LINKS_DIALOG_TITLE, LINKS_DIALOG_TITLE + std::size(result.title), result.title);
     return result;
 }
 

@@ -66,13 +66,15 @@ char32_t lowerCase(char32_t c)
     return c;
 }
 
-// What two names are compared by. Text that is not UTF-8 is compared byte by byte.
+// What two names are compared by. In text that is not UTF-8 only ASCII
+// letters have a case.
 std::u32string comparisonKey(const std::string& name)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
-    std::u32string key = decodeUtf8(name).value_or(std::u32string(bytes, bytes + name.size()));
+    const std::optional<std::u32string> decoded = decodeUtf8(name);
+    std::u32string key = decoded.value_or(std::u32string(bytes, bytes + name.size()));
     for (char32_t& c : key)
-        c = c == U'/' ? U'\\' : lowerCase(c);
+        c = c == U'/' ? U'\\' : decoded || c < 0x80 ? lowerCase(c) : c;
     return key;
 }
 

@@ -54,7 +54,7 @@ TEST(ProgramLinks, NamesMatchWithoutRegardToCase)
     EXPECT_TRUE(sameName("ÉCOLE-ŁÓDŹ-ΣΩ-ЖЁ.exe", "école-łódź-σω-жё.exe"));
     EXPECT_TRUE(sameName("C:/Keys\\Race.qvxkeys", "c:\\keys/race.QVXKEYS"));
     EXPECT_FALSE(sameName("game.exe", "game2.exe"));
-    EXPECT_FALSE(sameName("gam\xFF.exe", "gam\xDF.exe"));
+    EXPECT_FALSE(sameName("gam\xC0.exe", "gam\xE0.exe"));
 }
 
 using LinksFile = TempFolderTest;

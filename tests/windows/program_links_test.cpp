@@ -68,8 +68,10 @@ protected:
         foreground.front = window;  // any window but the desktop's
         foreground.program = program;
         foreground.processId = processId;
-        SendMessageA(window, WM_TIMER, LINK_WATCH_TIMER_ID, 0);
+        tick();
     }
+
+    void tick() { SendMessageA(window, WM_TIMER, LINK_WATCH_TIMER_ID, 0); }
 
     void runDialog(std::function<void(HWND)> script)
     {
@@ -112,6 +114,13 @@ TEST_F(ProgramLinksTest, TheProgramInFrontGetsItsFileUnlessThatWouldLoseChangesO
         bringForward(step.program, step.processId);
         EXPECT_EQ(title(), std::string(BASE_TITLE) + " " + step.title) << step.program;
         EXPECT_EQ(keyTable.buttonKeys[0], step.firstKey) << step.program;
+    }
+    // Neither the desktop nor a moment without a foreground window asks for a file.
+    for (const HWND front : {GetDesktopWindow(), HWND{}}) {
+        foreground.front = front;
+        foreground.program = "game.exe";
+        tick();
+        EXPECT_EQ(keyTable.buttonKeys[0], 'Y');
     }
     EXPECT_TRUE(prompts.shown.empty());
 

@@ -103,8 +103,9 @@ void useForegroundApi(ForegroundApi* api)
 
 bool isShellWindow(HWND window)
 {
-    const HWND root = GetAncestor(window, GA_ROOT);
-    if (root == GetDesktopWindow() || root == GetShellWindow())
+    // Without a shell, GetShellWindow gives none, which no window is.
+    const HWND root = window == GetDesktopWindow() ? window : GetAncestor(window, GA_ROOT);
+    if (root == GetDesktopWindow() || (root != nullptr && root == GetShellWindow()))
         return true;
     char name[32] = {};
     GetClassNameA(root, name, sizeof name);

@@ -65,12 +65,16 @@ void readSettingsFields(std::FILE* file, ProgramSettings& settings)
 
 }  // namespace
 
+std::string pathBeside(const std::string& path, const std::string& name)
+{
+    const size_t separator = path.find_last_of("/\\");
+    return (separator == std::string::npos ? "" : path.substr(0, separator + 1)) + name;
+}
+
 void locateSettings(ProgramSettings& settings, const std::string& executablePath)
 {
     forgetLastFile(settings);
-    const size_t separator = executablePath.find_last_of("/\\");
-    const std::string directory = separator == std::string::npos ? "" : executablePath.substr(0, separator + 1);
-    settings.settingsPath = directory + SETTINGS_FILE_NAME;
+    settings.settingsPath = pathBeside(executablePath, SETTINGS_FILE_NAME);
 }
 
 bool loadSettings(ProgramSettings& settings)

@@ -18,8 +18,10 @@ struct ProgramSettings {
 
 extern ProgramSettings programSettings;
 
-// Forgets the last file, then puts the settings file beside the executable
-// (after the last '/' or '\'; the bare name when there is none).
+// The file `name` in the folder of `path` (up to its last '/' or '\'); the
+// bare name when the path has no folder.
+std::string pathBeside(const std::string& path, const std::string& name);
+// Forgets the last file, then puts the settings file beside the executable.
 void locateSettings(ProgramSettings& settings, const std::string& executablePath);
 // True when the file could be opened. A file that ends early leaves what no
 // read filled at its default; a stored name is cut at a NUL, and its length

@@ -26,23 +26,30 @@ SequenceForm formOf(uint8_t lead)
 
 }  // namespace
 
-bool isValidUtf8(const std::string& text)
+std::optional<std::u32string> decodeUtf8(const std::string& text)
 {
+    std::u32string codePoints;
     size_t at = 0;
     while (at < text.size()) {
         const SequenceForm form = formOf(static_cast<uint8_t>(text[at]));
         if (form.length == 0 || text.size() - at < form.length)
-            return false;
+            return std::nullopt;
         uint32_t code = static_cast<uint8_t>(text[at]) & form.leadMask;
         for (size_t i = 1; i < form.length; ++i) {
             const uint8_t next = static_cast<uint8_t>(text[at + i]);
             if ((next & 0xC0) != 0x80)
-                return false;
+                return std::nullopt;
             code = code << 6 | (next & 0x3F);
         }
         if (code < form.smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
+            return std::nullopt;
+        codePoints.push_back(code);
         at += form.length;
     }
-    return true;
+    return codePoints;
+}
+
+bool isValidUtf8(const std::string& text)
+{
+    return decodeUtf8(text).has_value();
 }

@@ -12,6 +12,8 @@ TEST(TitleText, ExamplesOfEachDocumentAndConnectionState)
               "Corvanta Key Press Emulator [*racing.qvxkeys] - Connected");
     EXPECT_EQ(composeTitle("C:\\keys\\racing.qvxkeys", false, 0),
               "Corvanta Key Press Emulator [racing.qvxkeys] - Not Connected");
+    EXPECT_EQ(composeTitle("C:\\keys\\race.qvxkeys", true, 1, "(not switched: unsaved changes)"),
+              "Corvanta Key Press Emulator [*race.qvxkeys] (not switched: unsaved changes) - Connected");
 }
 
 TEST(TitleText, BothSeparatorsCountForTheFileName)

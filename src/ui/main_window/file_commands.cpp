@@ -150,20 +150,28 @@ void reportFileNotFound(HWND owner, const std::string& path)
 
 // A file that cannot be opened leaves the table and the document's name as
 // they were. A path longer than a document's name can be is never read.
-bool openDocumentFile(HWND owner, const std::string& path)
+std::optional<size_t> loadDocumentFile(HWND window, const std::string& path)
 {
     const std::optional<size_t> length = path.size() > MAX_PATH_LENGTH ? std::nullopt : readKeyFile(path, keyTable);
-    if (!length) {
-        reportFileNotFound(owner, path);
-        return false;
-    }
+    if (!length)
+        return std::nullopt;
     documentState.filePath = path;
     rememberLastFile(programSettings, path);
     saveSettings(programSettings);
     markClean();
     refreshFromModel();
     applyPulseEnabling();
-    updateTitle(owner);
+    updateTitle(window);
+    return length;
+}
+
+bool openDocumentFile(HWND owner, const std::string& path)
+{
+    const std::optional<size_t> length = loadDocumentFile(owner, path);
+    if (!length) {
+        reportFileNotFound(owner, path);
+        return false;
+    }
     if (*length < KEY_FILE_SIZE)
         reportShortFile(owner, path, *length);
     return true;

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 
 // The filter of both file dialogs: key code files first, then all files.
@@ -12,12 +13,14 @@ void markModified();
 // Clears the mark; renews the title only when it was set.
 void markClean();
 
+// Reads the key code file at path into the table as the document, makes it
+// the last file in the configuration and shows it, without a word. The
+// number of bytes read; none when it cannot be read, and nothing changes.
+std::optional<size_t> loadDocumentFile(HWND window, const std::string& path);
 // The open dialog, then openDocumentFile; true when a file was chosen and read.
 bool openKeyFile(HWND owner);
-// Reads the key code file at path into the table as the document, makes it
-// the last file in the configuration and shows it; a file shorter than a
-// key code file is then reported. A file that cannot be read is reported by
-// its path and changes nothing. True when it was read.
+// loadDocumentFile, then a file shorter than a key code file is reported.
+// A file that cannot be read is reported by its path. True when it was read.
 bool openDocumentFile(HWND owner, const std::string& path);
 // "File not found!" with the path as its text.
 void reportFileNotFound(HWND owner, const std::string& path);

@@ -5,6 +5,8 @@
 #include "ui/editor/editor_panel.h"
 #include "ui/editor/key_capture.h"
 #include "ui/live_view/live_view.h"
+#include "ui/links/link_watcher.h"
+#include "ui/links/links_dialog.h"
 #include "ui/main_window/about_box.h"
 #include "ui/main_window/command_ids.h"
 #include "ui/main_window/file_commands.h"
@@ -80,6 +82,9 @@ bool onMenuCommand(HWND window, int id)
     case CMD_START_WITH_WINDOWS:
         onStartWithWindowsCommand(window);
         return true;
+    case CMD_PROGRAM_LINKS:
+        showLinksDialog(window);
+        return true;
     case CMD_ABOUT:
         showAbout(window);
         return true;
@@ -111,6 +116,8 @@ LRESULT onTimer(WPARAM timerId)
 {
     if (timerId == CAPTURE_TIMER_ID)
         captureTick();
+    else if (timerId == LINK_WATCH_TIMER_ID)
+        onLinkWatchTick(mainWindow);
     return 0;
 }
 

@@ -25,6 +25,7 @@ HMENU buildConfigMenu()
     AppendMenuA(config, MF_POPUP, reinterpret_cast<UINT_PTR>(runByDefault), "&Run By Default");
     AppendMenuA(config, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(config, MF_STRING, CMD_START_WITH_WINDOWS, "Start with &Windows");
+    AppendMenuA(config, MF_STRING, CMD_PROGRAM_LINKS, "Program &Links...");
     return config;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/editor/editor_panel.h"
 #include "ui/editor/key_capture.h"
 #include "ui/live_view/live_view.h"
+#include "ui/links/link_watcher.h"
 #include "ui/main_window/file_commands.h"
 #include "ui/main_window/full_path.h"
 #include "ui/main_window/legacy_last_file.h"
@@ -91,5 +92,6 @@ void runStartupSequence(HWND window, const char* documentPath)
     showModel();
     showSettings();
     connectAtStartup(window);
+    startLinkWatch(window);
     DragAcceptFiles(window, TRUE);
 }

@@ -46,7 +46,7 @@ std::string fileNameOf(const std::string& path)
     return textAfterLast(textAfterLast(path, '/'), '\\');
 }
 
-std::string composeTitle(const std::string& filePath, bool modified, int connectResult)
+std::string composeTitle(const std::string& filePath, bool modified, int connectResult, const std::string& notes)
 {
     std::string title = BASE_TITLE;
     if (!filePath.empty()) {
@@ -56,6 +56,8 @@ std::string composeTitle(const std::string& filePath, bool modified, int connect
         title += fileNameOf(filePath);
         title += "]";
     }
+    if (!notes.empty())
+        title += " " + notes;
     title += connectResult == 1 ? " - Connected" : " - Not Connected";
     return title;
 }

@@ -10,10 +10,11 @@ constexpr const char* versionText = CORVANTA_VERSION_TEXT;
 // without either is taken whole.
 std::string fileNameOf(const std::string& path);
 
-// "<base> [*name] - Connected"; no brackets while the document is unnamed,
-// and the '*' only for a modified named document. connectResult 1 means
-// connected.
-std::string composeTitle(const std::string& filePath, bool modified, int connectResult);
+// "<base> [*name] <notes> - Connected"; no brackets while the document is
+// unnamed, and the '*' only for a modified named document. connectResult 1
+// means connected.
+std::string composeTitle(const std::string& filePath, bool modified, int connectResult,
+                         const std::string& notes = "");
 
 // "Oct  8 2020" (the compiler's 11-character date) -> "October 8, 2020".
 std::string buildDateText(const std::string& compilerDate);

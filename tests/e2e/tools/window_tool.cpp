@@ -17,6 +17,8 @@
 //       "text <text>" of the window's first descendant of that class
 //   window_tool minimize <class>
 //       minimizes the window as its caption's button does
+//   window_tool command <class> <command id>
+//       posts WM_COMMAND with the ID, as a menu item does
 //   window_tool foreground <class>
 //       brings the window to the foreground; exit code 2 when it could not
 //       keep it for FOREGROUND_HOLD_MS within FOREGROUND_TIMEOUT_MS
@@ -194,7 +196,7 @@ int bringToForeground(HWND window)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::cerr << "usage: window_tool close|find|control|click|tabs|text|minimize|foreground <class> [argument]" << std::endl;
+        std::cerr << "usage: window_tool close|find|control|click|command|tabs|text|minimize|foreground <class> [argument]" << std::endl;
         return 3;
     }
     // A process unaware of the DPI would be shown every window scaled to 96
@@ -214,6 +216,8 @@ int main(int argc, char** argv)
         return describeControl(window, std::atoi(argv[3]));
     if (command == "click" && argc > 3)
         return clickButton(window, std::atoi(argv[3]));
+    if (command == "command" && argc > 3)
+        return PostMessageA(window, WM_COMMAND, std::atoi(argv[3]), 0) ? 0 : 1;
     if (command == "tabs")
         return describeTabs(window);
     if (command == "text" && argc > 3)

@@ -54,14 +54,6 @@ protected:
 
     std::string expectedTitle() const { return composeTitle(documentState.filePath, documentState.modified, 0); }
 
-    std::vector<std::string> questions() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : prompts.shown)
-            texts.push_back(box.text);
-        return texts;
-    }
-
     static Bytes imageOf(const KeyTable& table)
     {
         const KeyFileImage image = keyFileImage(table);
@@ -280,25 +272,36 @@ TEST_F(FileCommandsTest, OpenReadsTheFileAndShowsIt)
 }
 
 // What a short file does not hold is empty, and the user is told once the
-// window shows it; the name is taken as after any Open.
+// window shows it; so is the user whose file is longer than a key code file,
+// which a Save would cut. The name is taken as after any Open.
 TEST_F(FileCommandsTest, OpeningAShortFileEmptiesWhatItDoesNotHoldAndSaysSo)
 {
-    const std::string shortFile = path("short.qvxkeys");
-    Bytes bytes = readBytes(other);
-    bytes.resize(100);
-    writeBytes(shortFile, bytes);
-    keyTable.setSlotKey(70, 'Q');
-    prompts.openAnswers = {shortFile};
-    sendCommand(CMD_OPEN);
+    const struct {
+        size_t length;
+        const char* told;
+    } cases[] = {
+        {100, " holds only 100 of 157 bytes; the keys it does not hold are empty."},
+        {200000, " holds 200000 bytes; a key code file has 157. Only the first 157 are used, and Save writes 157."},
+    };
+    for (const auto& c : cases) {
+        const std::string file = path("unusual.qvxkeys");
+        Bytes bytes = readBytes(other);
+        bytes.resize(c.length);
+        writeBytes(file, bytes);
+        keyTable.setSlotKey(70, 'Q');
+        prompts.shown.clear();
+        prompts.openAnswers = {file};
+        sendCommand(CMD_OPEN);
 
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, shortFile + " holds only 100 of 157 bytes; the keys it does not hold are empty.");
-    EXPECT_EQ(prompts.shown[0].caption, "Open");
-    EXPECT_EQ(prompts.shown[0].type, static_cast<UINT>(MB_OK));
-    EXPECT_EQ(keyTable.slotKey(70), 0);
-    EXPECT_EQ(documentState.filePath, shortFile);
-    EXPECT_FALSE(documentState.modified);
-    EXPECT_EQ(title(), "Corvanta Key Press Emulator [short.qvxkeys] - Not Connected");
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, file + c.told);
+        EXPECT_EQ(prompts.shown[0].caption, "Open");
+        EXPECT_EQ(prompts.shown[0].type, static_cast<UINT>(MB_OK));
+        EXPECT_EQ(keyTable.slotKey(70), 0);
+        EXPECT_EQ(documentState.filePath, file);
+        EXPECT_FALSE(documentState.modified);
+        EXPECT_EQ(title(), "Corvanta Key Press Emulator [unusual.qvxkeys] - Not Connected");
+    }
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeReadIsReportedByItsPath)
@@ -567,6 +570,30 @@ TEST_F(FileCommandsTest, AHandedOverFileIsOpenedAndAnythingElseIgnored)
         EXPECT_EQ(documentState.filePath, c.taken ? other : current) << c.what;
     }
     EXPECT_EQ(title(), "Corvanta Key Press Emulator [other.qvxkeys] - Not Connected");
+}
+
+// While a dialog or a message box of the window is open, a hand-over only
+// waits, a later one in place of an earlier one, and opens once the window
+// is enabled again.
+TEST_F(FileCommandsTest, AHandOverWaitsWhileTheWindowIsDisabled)
+{
+    enterState(current, false);
+    EnableWindow(window, FALSE);
+    for (const std::string& file : {fresh, other}) {
+        const std::string bytes = file + '\0';
+        COPYDATASTRUCT data{HAND_OVER_TAG, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
+        EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE);
+    }
+    MSG message;
+    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    EXPECT_EQ(documentState.filePath, current);
+
+    EnableWindow(window, TRUE);
+    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    EXPECT_EQ(documentState.filePath, other);
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 // A file held open by another program without sharing cannot be opened to

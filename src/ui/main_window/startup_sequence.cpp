@@ -14,6 +14,7 @@
 #include "ui/main_window/output_control.h"
 #include "ui/main_window/window_scale.h"
 #include "ui/shell/autostart.h"
+#include "ui/shell/hand_over_receiver.h"
 
 namespace {
 
@@ -90,4 +91,5 @@ void runStartupSequence(HWND window, const char* documentPath)
     showSettings();
     connectAtStartup(window);
     DragAcceptFiles(window, TRUE);
+    letShellMessagesThrough(window);
 }

@@ -48,16 +48,22 @@ std::string fileNameOf(const std::string& path)
 
 std::string composeTitle(const std::string& filePath, bool modified, int connectResult)
 {
-    std::string title = BASE_TITLE;
+    const TitleParts parts = titleParts(filePath, modified, connectResult);
+    return parts.head + parts.fileName + parts.tail;
+}
+
+TitleParts titleParts(const std::string& filePath, bool modified, int connectResult)
+{
+    TitleParts parts{BASE_TITLE, "", ""};
     if (!filePath.empty()) {
-        title += " [";
+        parts.head += " [";
         if (modified)
-            title += "*";
-        title += fileNameOf(filePath);
-        title += "]";
+            parts.head += "*";
+        parts.fileName = fileNameOf(filePath);
+        parts.tail = "]";
     }
-    title += connectResult == 1 ? " - Connected" : " - Not Connected";
-    return title;
+    parts.tail += connectResult == 1 ? " - Connected" : " - Not Connected";
+    return parts;
 }
 
 std::string buildDateText(const std::string& compilerDate)

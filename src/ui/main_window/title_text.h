@@ -14,6 +14,14 @@ std::string fileNameOf(const std::string& path);
 // and the '*' only for a modified named document. connectResult 1 means
 // connected.
 std::string composeTitle(const std::string& filePath, bool modified, int connectResult);
+// The same title in three parts: what comes before the file name, the name
+// (empty while unnamed), and what follows it.
+struct TitleParts {
+    std::string head;
+    std::string fileName;
+    std::string tail;
+};
+TitleParts titleParts(const std::string& filePath, bool modified, int connectResult);
 
 // "Oct  8 2020" (the compiler's 11-character date) -> "October 8, 2020".
 std::string buildDateText(const std::string& compilerDate);

@@ -1,0 +1,12 @@
+#pragma once
+#include <windows.h>
+
+// WM_QUERYENDSESSION: Windows asks whether the user's session may end (log
+// off, shut down, restart). Without unsaved changes it may, at once. With
+// them the window shows and asks "Close without saving?" as a close request
+// asks, while Windows' list of programs holding up the end names the reason;
+// TRUE when the session may end.
+LRESULT onQueryEndSession(HWND window);
+// WM_ENDSESSION: when the session ends, output stops and every held key is
+// released, as when the window is destroyed; Windows ends the process after.
+void onEndSession(HWND window, bool ending);

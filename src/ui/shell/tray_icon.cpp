@@ -145,12 +145,13 @@ void onTrayIconRetry(HWND window)
 
 // SW_RESTORE shows a hidden window too, and is never taken for the
 // process's first ShowWindow, which Windows may replace by the show
-// command its starter asked for.
+// command its starter asked for. While a dialog or message box of the
+// window is open, that comes to the front: it is where the user must go on.
 void bringToFront(HWND window)
 {
     if (IsIconic(window) || !IsWindowVisible(window))
         ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
+    SetForegroundWindow(GetLastActivePopup(window));
     removeTrayIcon(window);
 }
 

@@ -33,8 +33,8 @@ constexpr int TRAY_ICON_RETRIES = 120;
 void hideToTray(HWND window);
 // WM_TIMER of TRAY_ICON_RETRY_TIMER_ID.
 void onTrayIconRetry(HWND window);
-// Shows and restores the window, makes it the foreground window and takes
-// its icon out of the notification area.
+// Shows and restores the window, makes it (or its open dialog) the
+// foreground window and takes its icon out of the notification area.
 void bringToFront(HWND window);
 // WM_SETTEXT: the tooltip follows the title.
 void onTitleChanged(HWND window);

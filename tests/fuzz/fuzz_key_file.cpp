@@ -7,10 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KeyTable table;
-    const auto length = readKeyFile(inputFile(data, size), table);
     const size_t used = std::min<size_t>(size, KEY_FILE_SIZE);
-    const KeyFileImage image = keyFileImage(table);
-    if (length != used || !std::equal(data, data + used, image.begin()))
+    if (readKeyFile(inputFile(data, size), table) != used || !std::equal(data, data + used, keyFileImage(table).begin()))
         __builtin_trap();
     return 0;
 }

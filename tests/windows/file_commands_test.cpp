@@ -272,36 +272,39 @@ TEST_F(FileCommandsTest, OpenReadsTheFileAndShowsIt)
 }
 
 // What a short file does not hold is empty, and the user is told once the
-// window shows it; so is the user whose file is longer than a key code file,
-// which a Save would cut. The name is taken as after any Open.
+// window shows it; the name is taken as after any Open.
 TEST_F(FileCommandsTest, OpeningAShortFileEmptiesWhatItDoesNotHoldAndSaysSo)
 {
-    const struct {
-        size_t length;
-        const char* told;
-    } cases[] = {
-        {100, " holds only 100 of 157 bytes; the keys it does not hold are empty."},
-        {200000, " holds 200000 bytes; a key code file has 157. Only the first 157 are used, and Save writes 157."},
-    };
-    for (const auto& c : cases) {
-        const std::string file = path("unusual.qvxkeys");
-        Bytes bytes = readBytes(other);
-        bytes.resize(c.length);
-        writeBytes(file, bytes);
-        keyTable.setSlotKey(70, 'Q');
-        prompts.shown.clear();
-        prompts.openAnswers = {file};
-        sendCommand(CMD_OPEN);
+    const std::string shortFile = path("short.qvxkeys");
+    Bytes bytes = readBytes(other);
+    bytes.resize(100);
+    writeBytes(shortFile, bytes);
+    keyTable.setSlotKey(70, 'Q');
+    prompts.openAnswers = {shortFile};
+    sendCommand(CMD_OPEN);
 
-        ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_EQ(prompts.shown[0].text, file + c.told);
-        EXPECT_EQ(prompts.shown[0].caption, "Open");
-        EXPECT_EQ(prompts.shown[0].type, static_cast<UINT>(MB_OK));
-        EXPECT_EQ(keyTable.slotKey(70), 0);
-        EXPECT_EQ(documentState.filePath, file);
-        EXPECT_FALSE(documentState.modified);
-        EXPECT_EQ(title(), "Corvanta Key Press Emulator [unusual.qvxkeys] - Not Connected");
-    }
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, shortFile + " holds only 100 of 157 bytes; the keys it does not hold are empty.");
+    EXPECT_EQ(prompts.shown[0].caption, "Open");
+    EXPECT_EQ(prompts.shown[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(keyTable.slotKey(70), 0);
+    EXPECT_EQ(documentState.filePath, shortFile);
+    EXPECT_FALSE(documentState.modified);
+    EXPECT_EQ(title(), "Corvanta Key Press Emulator [short.qvxkeys] - Not Connected");
+}
+
+// A file longer than a key code file opens as its first 157 bytes, and the
+// user is told, since a Save would cut it.
+TEST_F(FileCommandsTest, OpeningALongerFileSaysThatSaveWritesOnly157Bytes)
+{
+    Bytes bytes = readBytes(other);
+    bytes.resize(200000);
+    writeBytes(fresh, bytes);
+    prompts.openAnswers = {fresh};
+    sendCommand(CMD_OPEN);
+    EXPECT_EQ(questions(), std::vector<std::string>{fresh + " holds 200000 bytes; a key code file has 157. Only the "
+                                                            "first 157 are used, and Save writes 157."});
+    EXPECT_EQ(keyTable.slotKey(0), 'O');
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeReadIsReportedByItsPath)

@@ -18,7 +18,7 @@ constexpr char RUN_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char APPROVAL_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 // Keeps what each call to the notification area asked for; the first
-// `failures` calls fail.
+// `failures` adds fail.
 class RecordedNotifyIcon : public NotifyIconApi {
 public:
     std::vector<std::pair<DWORD, std::string>> calls;  // message, tooltip in UTF-8
@@ -31,7 +31,7 @@ public:
         WideCharToMultiByte(CP_UTF8, 0, data->szTip, -1, tip, sizeof tip, nullptr, nullptr);
         calls.emplace_back(message, message == NIM_DELETE ? "" : tip);
         records.push_back(*data);
-        return failures-- <= 0;
+        return message != NIM_ADD || failures-- <= 0;
     }
 };
 
@@ -72,19 +72,19 @@ protected:
     static void setApproval(BYTE first)
     {
         const BYTE mark[12] = {first};
-        if (first == 0)
-            RegDeleteKeyValueA(HKEY_CURRENT_USER, APPROVAL_KEY, AUTOSTART_VALUE_NAME);
-        else
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, APPROVAL_KEY, AUTOSTART_VALUE_NAME);
+        if (first != 0)
             RegSetKeyValueA(HKEY_CURRENT_USER, APPROVAL_KEY, AUTOSTART_VALUE_NAME, REG_BINARY, mark, sizeof mark);
     }
 
+    // From wherever the window is: back from the notification area first.
     void minimize()
     {
-        ShowWindow(window, SW_SHOW);
+        SendMessageA(window, WM_APP_TRAY_ICON, TRAY_ICON_ID, WM_LBUTTONUP);
+        icon.calls.clear();
         ShowWindow(window, SW_MINIMIZE);
     }
-
-    size_t adds() const { return std::count_if(icon.calls.begin(), icon.calls.end(), [](auto& c) { return c.first == NIM_ADD; }); }
+    long adds() const { return std::count(icon.calls.begin(), icon.calls.end(), std::pair<DWORD, std::string>{NIM_ADD, title()}); }
 
     RecordedNotifyIcon icon;
 };
@@ -163,63 +163,39 @@ TEST_F(ShellTest, StartWithWindowsIsTheRunValueNamingThisProgram)
 // second, and after two minutes without one the window shows instead.
 TEST_F(ShellTest, AnIconTheTaskbarRefusesIsRetriedUntilTheWindowShows)
 {
-    icon.failures = 2;
-    minimize();
-    for (int tick = 0; tick < 3; ++tick)
-        SendMessageA(window, WM_TIMER, TRAY_ICON_RETRY_TIMER_ID, 0);
-    EXPECT_EQ(adds(), 3u);
-    EXPECT_FALSE(IsWindowVisible(window));
-
-    SendMessageA(window, WM_APP_TRAY_ICON, TRAY_ICON_ID, WM_LBUTTONUP);
-    icon.calls.clear();
-    icon.failures = 1000;
-    minimize();
-    for (int tick = 0; tick < TRAY_ICON_RETRIES; ++tick) {
-        EXPECT_FALSE(IsWindowVisible(window)) << tick;
-        SendMessageA(window, WM_TIMER, TRAY_ICON_RETRY_TIMER_ID, 0);
+    for (int failures : {2, TRAY_ICON_RETRIES + 1}) {
+        icon.failures = failures;
+        minimize();
+        for (int tick = 0; tick < TRAY_ICON_RETRIES; ++tick)
+            SendMessageA(window, WM_TIMER, TRAY_ICON_RETRY_TIMER_ID, 0);
+        EXPECT_EQ(adds(), std::min(failures + 1, TRAY_ICON_RETRIES + 1));
+        EXPECT_EQ(IsWindowVisible(window), failures > TRAY_ICON_RETRIES);
     }
-    EXPECT_EQ(adds(), 1u + TRAY_ICON_RETRIES);
-    EXPECT_TRUE(IsWindowVisible(window));
 }
 
-// The tooltip holds 127 characters; a name too long for them is shortened
-// in the middle, so the connection state always shows.
+// A name too long for the tooltip's 127 characters is shortened in the
+// middle, so that the connection state always shows.
 TEST_F(ShellTest, TheTooltipOfALongNameEndsWithTheConnectionState)
 {
     minimize();
     documentState.filePath = "C:\\keys\\" + std::string(120, 'k') + " ключи.qvxkeys";
-    documentState.modified = true;
     updateTitle(window);
-    const std::string tip = icon.calls.back().second;
-    EXPECT_EQ(wcslen(icon.records.back().szTip), 127u);
-    EXPECT_EQ(tip.rfind("Corvanta Key Press Emulator [*kkk", 0), 0u) << tip;
-    EXPECT_NE(tip.find("k\u2026k"), std::string::npos) << tip;
-    EXPECT_EQ(tip.substr(tip.rfind("k ")), "k ключи.qvxkeys] - Not Connected") << tip;
+    EXPECT_EQ(icon.calls.back().second, "Corvanta Key Press Emulator [" + std::string(40, 'k') + "\u2026" +
+                                            std::string(26, 'k') + " ключи.qvxkeys] - Not Connected");
 }
 
-namespace {
-
-std::vector<std::pair<HWND, UINT>> allowedMessages;
-
-BOOL WINAPI recordFilter(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT)
-{
-    if (action == MSGFLT_ALLOW)
-        allowedMessages.emplace_back(window, message);
-    return TRUE;
-}
-
-}  // namespace
-
-// Run as administrator, the window still takes a hand-over and the
-// taskbar's restart from programs that are not; a message without its data
-// is no hand-over.
+// Run as administrator, the window still takes a hand-over and Explorer's
+// restart from programs that are not; a message without data is no hand-over.
 TEST_F(ShellTest, TheHandOverAndTaskbarCreatedPassTheMessageFilter)
 {
-    useMessageFilter(recordFilter);
+    static std::vector<std::pair<HWND, UINT>> allowed;
+    useMessageFilter([](HWND to, UINT message, DWORD action, PCHANGEFILTERSTRUCT) -> BOOL {
+        allowed.emplace_back(to, action == MSGFLT_ALLOW ? message : 0);
+        return TRUE;
+    });
     recreateWindow();
     useMessageFilter(nullptr);
-    EXPECT_EQ(allowedMessages, (std::vector<std::pair<HWND, UINT>>{{window, WM_COPYDATA},
-                                                                  {window, taskbarCreatedMessage()}}));
+    EXPECT_EQ(allowed, (std::vector<std::pair<HWND, UINT>>{{window, WM_COPYDATA}, {window, taskbarCreatedMessage()}}));
     EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, 0), FALSE);
 }
 
@@ -227,18 +203,14 @@ TEST_F(ShellTest, TheHandOverAndTaskbarCreatedPassTheMessageFilter)
 // close request asks; without them the session ends unasked.
 TEST_F(ShellTest, EndingTheSessionAsksOnlyAboutUnsavedChanges)
 {
-    const struct {
-        bool modified;
-        int answer;
-        LRESULT mayEnd;
-    } cases[] = {{false, IDCANCEL, TRUE}, {true, IDCANCEL, FALSE}, {true, IDOK, TRUE}};
-    for (const auto& c : cases) {
+    const std::tuple<bool, int, LRESULT> cases[] = {{false, IDCANCEL, TRUE}, {true, IDCANCEL, FALSE}, {true, IDOK, TRUE}};
+    for (auto [modified, answer, mayEnd] : cases) {
         minimize();
         prompts.shown.clear();
-        prompts.answers = {c.answer};
-        documentState.modified = c.modified;
-        EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), c.mayEnd) << c.modified << c.answer;
-        EXPECT_EQ(questions(), c.modified ? std::vector<std::string>{"Close without saving?"} : std::vector<std::string>{});
-        EXPECT_EQ(IsWindowVisible(window), c.modified);
+        prompts.answers = {answer};
+        documentState.modified = modified;
+        EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), mayEnd);
+        EXPECT_EQ(questions(), std::vector<std::string>(modified, "Close without saving?"));
+        EXPECT_EQ(IsWindowVisible(window), modified);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "documents/document_state.h"
 #include "ui/main_window/file_commands.h"
-#include "ui/main_window/output_control.h"
 #include "ui/shell/tray_icon.h"
 
 LRESULT onQueryEndSession(HWND window)
@@ -21,11 +20,11 @@ LRESULT onQueryEndSession(HWND window)
     return TRUE;
 }
 
+// Destroyed rather than left to be ended: the Restart Manager of an
+// installer ends a session for this program alone and expects it to close.
 void onEndSession(HWND window, bool ending)
 {
     ShutdownBlockReasonDestroy(window);
-    if (!ending)
-        return;
-    endOutputControl();
-    removeTrayIcon(window);
+    if (ending)
+        DestroyWindow(window);
 }

@@ -7,6 +7,7 @@
 // asks, while Windows' list of programs holding up the end names the reason;
 // TRUE when the session may end.
 LRESULT onQueryEndSession(HWND window);
-// WM_ENDSESSION: when the session ends, output stops and every held key is
-// released, as when the window is destroyed; Windows ends the process after.
+// WM_ENDSESSION: when the session ends, the window is destroyed as after a
+// close request: output stops, every held key is released, and nothing is
+// saved.
 void onEndSession(HWND window, bool ending);

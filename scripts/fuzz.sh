@@ -12,7 +12,7 @@ build=$(realpath -m "${1:-$root/build/fuzz}")
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_FUZZ=ON -DCORVANTA_SANITIZE=fuzzer-no-link,address,undefined \
   >/dev/null
-cmake --build "$build" --target fuzz_targets >/dev/null
+cmake --build "$build" --target fuzz_targets >"$build/build.log" || { cat "$build/build.log"; exit 1; }
 
 IFS=';' read -r -a targets <"$build/tests/fuzz/targets.txt"
 seconds=$(( ${FUZZ_SECONDS:-100} / ${#targets[@]} ))

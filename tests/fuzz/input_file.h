@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-// The input as a file of this process's own, for readers that open theirs by name.
+// The input as a file of this process's own, for the readers that open theirs by name.
 inline std::string inputFile(const uint8_t* data, size_t size)
 {
-    static const char* folder = getenv("TMPDIR");
-    static const std::string path = std::string(folder ? folder : "/tmp") + "/input-" + std::to_string(getpid());
+    static const std::string path = std::string(getenv("TMPDIR") ?: "/tmp") + "/input-" + std::to_string(getpid());
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    return path;
+    return std::fclose(file), path;
 }

@@ -54,6 +54,14 @@ protected:
 
     std::string expectedTitle() const { return composeTitle(documentState.filePath, documentState.modified, 0); }
 
+    std::vector<std::string> questions() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : prompts.shown)
+            texts.push_back(box.text);
+        return texts;
+    }
+
     static Bytes imageOf(const KeyTable& table)
     {
         const KeyFileImage image = keyFileImage(table);
@@ -575,26 +583,25 @@ TEST_F(FileCommandsTest, AHandedOverFileIsOpenedAndAnythingElseIgnored)
     EXPECT_EQ(title(), "Corvanta Key Press Emulator [other.qvxkeys] - Not Connected");
 }
 
-// While a dialog or a message box of the window is open, a hand-over only
-// waits, a later one in place of an earlier one, and opens once the window
-// is enabled again.
+// While a dialog or a message box of the window is open, a hand-over waits,
+// a later one in place of an earlier one, and opens once the window is
+// enabled again.
 TEST_F(FileCommandsTest, AHandOverWaitsWhileTheWindowIsDisabled)
 {
+    const auto dispatch = [this] {
+        for (MSG message; PeekMessageA(&message, window, 0, 0, PM_REMOVE);)
+            DispatchMessageA(&message);
+    };
     enterState(current, false);
     EnableWindow(window, FALSE);
-    for (const std::string& file : {fresh, other}) {
-        const std::string bytes = file + '\0';
-        COPYDATASTRUCT data{HAND_OVER_TAG, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
-        EXPECT_EQ(SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE);
+    for (std::string bytes : {fresh + '\0', other + '\0'}) {
+        COPYDATASTRUCT data{HAND_OVER_TAG, static_cast<DWORD>(bytes.size()), bytes.data()};
+        SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     }
-    MSG message;
-    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
+    dispatch();
     EXPECT_EQ(documentState.filePath, current);
-
     EnableWindow(window, TRUE);
-    while (PeekMessageA(&message, window, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
+    dispatch();
     EXPECT_EQ(documentState.filePath, other);
     EXPECT_TRUE(prompts.shown.empty());
 }

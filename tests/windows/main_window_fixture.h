@@ -222,15 +222,6 @@ protected:
 
     void sendCommand(WORD id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-    // The texts of the message boxes shown so far.
-    std::vector<std::string> questions() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& box : prompts.shown)
-            texts.push_back(box.text);
-        return texts;
-    }
-
     bool menuChecked(UINT id) const { return (GetMenuState(mainMenu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
     void plugHandleIn()

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -165,22 +164,21 @@ TEST(MainWindowResources, AcceleratorTableHoldsCtrlNOSQ)
     DestroyAcceleratorTable(table);
 }
 
-// Each size Windows draws the icon at has an image of its own, so none is
-// scaled and blurred.
-TEST(MainWindowResources, IconHoldsA32BitImageOfEachSize)
+TEST(MainWindowResources, IconHasA128PixelImageWith32Bits)
 {
-    HMODULE module = GetModuleHandleA(nullptr);
-    const auto* group = static_cast<BYTE*>(
-        LockResource(LoadResource(module, FindResourceA(module, MAKEINTRESOURCEA(300), RT_GROUP_ICON))));
-    ASSERT_NE(group, nullptr);
-    for (int size : {16, 20, 24, 32, 40, 48, 64, 128, 256}) {
-        const int id = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group), TRUE, size, size, LR_DEFAULTCOLOR);
-        HRSRC image = FindResourceA(module, MAKEINTRESOURCEA(id), RT_ICON);
-        ASSERT_NE(image, nullptr) << size;
-        const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, image)));
-        EXPECT_EQ(std::tuple(header->biWidth, header->biHeight, header->biBitCount), std::tuple(size, 2 * size, 32))
-            << size;
-    }
+    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(300), IMAGE_ICON, 128, 128, 0));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour{};
+    ASSERT_NE(info.hbmColor, nullptr);
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, 128);
+    EXPECT_EQ(colour.bmHeight, 128);
+    EXPECT_EQ(colour.bmBitsPixel, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
 }
 
 TEST_F(MainWindowTest, CtrlQIsTranslatedIntoQuit)

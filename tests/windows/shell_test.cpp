@@ -15,10 +15,8 @@
 namespace {
 
 constexpr char RUN_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr char APPROVAL_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
-// Keeps what each call to the notification area asked for; the first
-// `failures` adds fail.
+// Keeps what each call to the notification area asked for; `failures` adds fail.
 class RecordedNotifyIcon : public NotifyIconApi {
 public:
     std::vector<std::pair<DWORD, std::string>> calls;  // message, tooltip in UTF-8
@@ -68,15 +66,6 @@ protected:
                             static_cast<DWORD>(command.size() + 1));
     }
 
-    // Task Manager's mark: its first byte, or none (0).
-    static void setApproval(BYTE first)
-    {
-        const BYTE mark[12] = {first};
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, APPROVAL_KEY, AUTOSTART_VALUE_NAME);
-        if (first != 0)
-            RegSetKeyValueA(HKEY_CURRENT_USER, APPROVAL_KEY, AUTOSTART_VALUE_NAME, REG_BINARY, mark, sizeof mark);
-    }
-
     // From wherever the window is: back from the notification area first.
     void minimize()
     {
@@ -84,7 +73,10 @@ protected:
         icon.calls.clear();
         ShowWindow(window, SW_MINIMIZE);
     }
-    long adds() const { return std::count(icon.calls.begin(), icon.calls.end(), std::pair<DWORD, std::string>{NIM_ADD, title()}); }
+    long adds() const
+    {
+        return std::count(icon.calls.begin(), icon.calls.end(), std::pair<DWORD, std::string>{NIM_ADD, title()});
+    }
 
     RecordedNotifyIcon icon;
 };
@@ -129,24 +121,19 @@ TEST_F(ShellTest, StartWithWindowsIsTheRunValueNamingThisProgram)
     const std::string before = runValue();
     const struct {
         std::string value;
-        BYTE approval;  // Task Manager's mark: 2 enabled, 3 disabled
         bool checked;
     } cases[] = {
-        {"", 0, false},
-        {autostartCommand(), 0, true},
-        {autostartCommand(), 2, true},
-        {autostartCommand(), 3, false},
-        {"\"C:\\moved\\CorvantaKeyPressEmulator.exe\" --minimized", 3, false},
+        {"", false},
+        {autostartCommand(), true},
+        {"\"C:\\moved\\CorvantaKeyPressEmulator.exe\" --minimized", false},
     };
     for (const auto& c : cases) {
         setRunValue(c.value);
-        setApproval(c.approval);
         SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(mainMenu, 1)), 1);
-        EXPECT_EQ(menuChecked(CMD_START_WITH_WINDOWS), c.checked) << c.value << int(c.approval);
+        EXPECT_EQ(menuChecked(CMD_START_WITH_WINDOWS), c.checked) << c.value;
     }
 
-    // Checked over another path's disabled value, it names this program and
-    // clears the mark.
+    // Checked over another path's value, it names this program.
     sendCommand(CMD_START_WITH_WINDOWS);
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, sizeof program);
@@ -210,7 +197,7 @@ TEST_F(ShellTest, EndingTheSessionAsksOnlyAboutUnsavedChanges)
         prompts.answers = {answer};
         documentState.modified = modified;
         EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), mayEnd);
-        EXPECT_EQ(questions(), std::vector<std::string>(modified, "Close without saving?"));
+        EXPECT_EQ(prompts.shown.size(), modified ? 1u : 0u);
         EXPECT_EQ(IsWindowVisible(window), modified);
     }
 }

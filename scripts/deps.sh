@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need,
 # when any of them is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ googletest libbenchmark-dev
+packages=(cmake ninja-build g++ clang libclang-rt-dev googletest libbenchmark-dev
           mingw-w64 g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-apps imagemagick fonts-wine python3 wixl msitools)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test layer: the native unit tests, the same tests
-# under AddressSanitizer/UBSan and ThreadSanitizer, and the mingw build with
-# its unit and Windows tests under Wine, then the release zip and the
-# installer and their check, and the demo.
+# under AddressSanitizer/UBSan, the fuzz targets for a bounded time, the
+# tests under ThreadSanitizer, and the mingw build with its unit and Windows
+# tests under Wine, then the release zip and the installer and their check,
+# and the demo.
 # Installs what is missing first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,12 @@ run_layer "native" native
 
 configure_and_build asan -DCMAKE_BUILD_TYPE=Debug -DCORVANTA_SANITIZE=address,undefined
 run_layer "native, ASan+UBSan" asan
+
+echo "== Fuzzing"
+# Fails the run when a reader crashes; its lines join the counts.
+fuzz_lines=$("$root/scripts/fuzz.sh" "$build/fuzz") || { echo "$fuzz_lines"; exit 1; }
+echo "$fuzz_lines"
+results+=("$fuzz_lines")
 
 configure_and_build tsan "${tsan_args[@]}"
 run_layer "native, TSan" tsan "${tsan_run[@]}"

@@ -3,14 +3,15 @@
 namespace {
 
 // Set-1 scan codes of the keys whose place is the same in every layout, by
-// virtual-key code; 0xE0.. marks the extended ones. As Windows reports them,
-// Pause is 45 and Num Lock E0 45 (the keyboard sends E1 1D 45 and 45), and
-// Ctrl+Break (code 3) is E0 46. Enter is the main one, not the keypad's;
-// Clear is keypad 5 with Num Lock off.
+// virtual-key code; 0xE0.. marks the extended ones. Num Lock's make code is
+// 45 without E0: DirectInput takes 45 with the extended flag for Pause.
+// Pause itself is the E1 1D 45 sequence, which no INPUT record can carry,
+// so it goes by its virtual key alone. Ctrl+Break (code 3) is E0 46. Enter
+// is the main one, not the keypad's; Clear is keypad 5 with Num Lock off.
 constexpr uint16_t FIXED_SCAN_CODES[256] = {
     /*   0 */ 0,      0,      0,      0xE046, 0,      0,      0,      0,
     /*   8 */ 0x0E,   0x0F,   0,      0,      0x4C,   0x1C,   0,      0,
-    /*  16 */ 0x2A,   0x1D,   0x38,   0x45,   0x3A,   0,      0,      0,
+    /*  16 */ 0x2A,   0x1D,   0x38,   0,      0x3A,   0,      0,      0,
     /*  24 */ 0,      0,      0,      0x01,   0,      0,      0,      0,
     /*  32 */ 0x39,   0xE049, 0xE051, 0xE04F, 0xE047, 0xE04B, 0xE048, 0xE04D,
     /*  40 */ 0xE050, 0,      0,      0,      0xE037, 0xE052, 0xE053, 0,
@@ -26,7 +27,7 @@ constexpr uint16_t FIXED_SCAN_CODES[256] = {
     /* 120 */ 0x43,   0x44,   0x57,   0x58,   0x64,   0x65,   0x66,   0x67,
     /* 128 */ 0x68,   0x69,   0x6A,   0x6B,   0x6C,   0x6D,   0x6E,   0x76,
     /* 136 */ 0,      0,      0,      0,      0,      0,      0,      0,
-    /* 144 */ 0xE045, 0x46,   0,      0,      0,      0,      0,      0,
+    /* 144 */ 0x45,   0x46,   0,      0,      0,      0,      0,      0,
     /* 152 */ 0,      0,      0,      0,      0,      0,      0,      0,
     /* 160 */ 0x2A,   0x36,   0x1D,   0xE01D, 0x38,   0xE038, 0xE06A, 0xE069,
     /* 168 */ 0xE067, 0xE068, 0xE065, 0xE066, 0xE032, 0xE020, 0xE02E, 0xE030,

@@ -301,6 +301,20 @@ TEST_F(FileCommandsTest, OpeningAShortFileEmptiesWhatItDoesNotHoldAndSaysSo)
     EXPECT_EQ(title(), "Corvanta Key Press Emulator [short.qvxkeys] - Not Connected");
 }
 
+// A file longer than a key code file opens as its first 157 bytes, and the
+// user is told, since a Save would cut it.
+TEST_F(FileCommandsTest, OpeningALongerFileSaysThatSaveWritesOnly157Bytes)
+{
+    Bytes bytes = readBytes(other);
+    bytes.resize(200000);
+    writeBytes(fresh, bytes);
+    prompts.openAnswers = {fresh};
+    sendCommand(CMD_OPEN);
+    EXPECT_EQ(questions(), std::vector<std::string>{fresh + " holds 200000 bytes; a key code file has 157. Only the "
+                                                            "first 157 are used, and Save writes 157."});
+    EXPECT_EQ(keyTable.slotKey(0), 'O');
+}
+
 TEST_F(FileCommandsTest, AFileThatCannotBeReadIsReportedByItsPath)
 {
     enterState(current, false);
@@ -567,6 +581,29 @@ TEST_F(FileCommandsTest, AHandedOverFileIsOpenedAndAnythingElseIgnored)
         EXPECT_EQ(documentState.filePath, c.taken ? other : current) << c.what;
     }
     EXPECT_EQ(title(), "Corvanta Key Press Emulator [other.qvxkeys] - Not Connected");
+}
+
+// While a dialog or a message box of the window is open, a hand-over waits,
+// a later one in place of an earlier one, and opens once the window is
+// enabled again.
+TEST_F(FileCommandsTest, AHandOverWaitsWhileTheWindowIsDisabled)
+{
+    const auto dispatch = [this] {
+        for (MSG message; PeekMessageA(&message, window, 0, 0, PM_REMOVE);)
+            DispatchMessageA(&message);
+    };
+    enterState(current, false);
+    EnableWindow(window, FALSE);
+    for (std::string bytes : {fresh + '\0', other + '\0'}) {
+        COPYDATASTRUCT data{HAND_OVER_TAG, static_cast<DWORD>(bytes.size()), bytes.data()};
+        SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
+    dispatch();
+    EXPECT_EQ(documentState.filePath, current);
+    EnableWindow(window, TRUE);
+    dispatch();
+    EXPECT_EQ(documentState.filePath, other);
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 // A file held open by another program without sharing cannot be opened to

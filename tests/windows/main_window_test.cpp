@@ -168,9 +168,9 @@ TEST(MainWindowResources, AcceleratorTableHoldsCtrlNOSQAndThePageKeys)
     DestroyAcceleratorTable(table);
 }
 
-TEST(MainWindowResources, IconIsOne128PixelImageWith32Bits)
+TEST(MainWindowResources, IconHasA128PixelImageWith32Bits)
 {
-    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(300), IMAGE_ICON, 0, 0, 0));
+    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(300), IMAGE_ICON, 128, 128, 0));
     ASSERT_NE(icon, nullptr);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));

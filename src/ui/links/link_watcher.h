@@ -7,7 +7,7 @@
 
 // The main window looks at the foreground window on this timer, and opens
 // the key code file linked to the program in front.
-constexpr UINT_PTR LINK_WATCH_TIMER_ID = 401;
+constexpr UINT_PTR LINK_WATCH_TIMER_ID = 402;
 constexpr UINT LINK_WATCH_PERIOD_MS = 250;
 
 // The last step of the window's creation: reads the links file beside the

@@ -1,5 +1,6 @@
 #include "ui/main_window/file_commands.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -91,11 +92,31 @@ void openDocument(HWND window, Choose choose)
         updateTitle(window);
 }
 
-// Told after the window shows what the file held.
-void reportShortFile(HWND owner, const std::string& path, size_t length)
+// 0 when the file cannot be looked at.
+uint64_t fileSizeOf(const std::string& path)
 {
-    const std::string text = path + " holds only " + std::to_string(length) + " of " + std::to_string(KEY_FILE_SIZE) +
-                             " bytes; the keys it does not hold are empty.";
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes))
+        return 0;
+    return uint64_t{attributes.nFileSizeHigh} << 32 | attributes.nFileSizeLow;
+}
+
+// Told after the window shows what the file held: a short file left keys
+// empty, and a longer one is no key code file, which the next Save would
+// cut to one.
+void reportUnusualLength(HWND owner, const std::string& path, size_t readLength)
+{
+    const std::string keyFileSize = std::to_string(KEY_FILE_SIZE);
+    std::string text;
+    if (readLength < KEY_FILE_SIZE) {
+        text = path + " holds only " + std::to_string(readLength) + " of " + keyFileSize +
+               " bytes; the keys it does not hold are empty.";
+    } else if (const uint64_t size = fileSizeOf(path); size > KEY_FILE_SIZE) {
+        text = path + " holds " + std::to_string(size) + " bytes; a key code file has " + keyFileSize +
+               ". Only the first " + keyFileSize + " are used, and Save writes " + keyFileSize + ".";
+    } else {
+        return;
+    }
     activePrompts().messageBox(owner, text.c_str(), "Open", MB_OK);
 }
 
@@ -172,8 +193,7 @@ bool openDocumentFile(HWND owner, const std::string& path)
         reportFileNotFound(owner, path);
         return false;
     }
-    if (*length < KEY_FILE_SIZE)
-        reportShortFile(owner, path, *length);
+    reportUnusualLength(owner, path, *length);
     return true;
 }
 

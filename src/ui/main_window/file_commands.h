@@ -19,8 +19,9 @@ void markClean();
 std::optional<size_t> loadDocumentFile(HWND window, const std::string& path);
 // The open dialog, then openDocumentFile; true when a file was chosen and read.
 bool openKeyFile(HWND owner);
-// loadDocumentFile, then a file shorter than a key code file is reported.
-// A file that cannot be read is reported by its path. True when it was read.
+// loadDocumentFile, then a file shorter or longer than a key code file is
+// reported. A file that cannot be read is reported by its path. True when it
+// was read.
 bool openDocumentFile(HWND owner, const std::string& path);
 // "File not found!" with the path as its text.
 void reportFileNotFound(HWND owner, const std::string& path);

@@ -16,6 +16,7 @@
 #include "ui/main_window/window_scale.h"
 #include "ui/shell/autostart.h"
 #include "ui/shell/hand_over_receiver.h"
+#include "ui/shell/session_end.h"
 #include "ui/shell/tray_icon.h"
 
 namespace {
@@ -112,12 +113,14 @@ LRESULT onNotify(const NMHDR& header, WPARAM wParam)
     return 0;
 }
 
-LRESULT onTimer(WPARAM timerId)
+LRESULT onTimer(HWND window, WPARAM timerId)
 {
     if (timerId == CAPTURE_TIMER_ID)
         captureTick();
     else if (timerId == LINK_WATCH_TIMER_ID)
-        onLinkWatchTick(mainWindow);
+        onLinkWatchTick(window);
+    else if (timerId == TRAY_ICON_RETRY_TIMER_ID)
+        onTrayIconRetry(window);
     return 0;
 }
 
@@ -159,7 +162,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND:
         return onCommand(window, wParam, lParam);
     case WM_TIMER:
-        return onTimer(wParam);
+        return onTimer(window, wParam);
     case WM_DEVICECHANGE:
         onDeviceChange(window, wParam);
         return 0;
@@ -169,9 +172,22 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         onFilesDropped(window, reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_COPYDATA:
-        return onCopyData(window, *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return onCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_APP_OPEN_HANDED_OVER:
         onOpenHandedOver(window);
+        return 0;
+    case WM_ENABLE:
+        if (wParam)
+            onWindowFreed(window);
+        return 0;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+        onMenuLoop(window, message == WM_ENTERMENULOOP);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return onQueryEndSession(window);
+    case WM_ENDSESSION:
+        onEndSession(window, wParam != 0);
         return 0;
     case WM_DPICHANGED:
         onDpiChanged(window, wParam, reinterpret_cast<const RECT*>(lParam));

@@ -16,6 +16,7 @@
 #include "ui/main_window/output_control.h"
 #include "ui/main_window/window_scale.h"
 #include "ui/shell/autostart.h"
+#include "ui/shell/hand_over_receiver.h"
 
 namespace {
 
@@ -94,4 +95,5 @@ void runStartupSequence(HWND window, const char* documentPath)
     connectAtStartup(window);
     startLinkWatch(window);
     DragAcceptFiles(window, TRUE);
+    letShellMessagesThrough(window);
 }

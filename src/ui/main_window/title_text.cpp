@@ -48,18 +48,24 @@ std::string fileNameOf(const std::string& path)
 
 std::string composeTitle(const std::string& filePath, bool modified, int connectResult, const std::string& notes)
 {
-    std::string title = BASE_TITLE;
+    const TitleParts parts = titleParts(filePath, modified, connectResult, notes);
+    return parts.head + parts.fileName + parts.tail + parts.state;
+}
+
+TitleParts titleParts(const std::string& filePath, bool modified, int connectResult, const std::string& notes)
+{
+    TitleParts parts{BASE_TITLE, "", "", ""};
     if (!filePath.empty()) {
-        title += " [";
+        parts.head += " [";
         if (modified)
-            title += "*";
-        title += fileNameOf(filePath);
-        title += "]";
+            parts.head += "*";
+        parts.fileName = fileNameOf(filePath);
+        parts.tail = "]";
     }
     if (!notes.empty())
-        title += " " + notes;
-    title += connectResult == 1 ? " - Connected" : " - Not Connected";
-    return title;
+        parts.tail += " " + notes;
+    parts.state = connectResult == 1 ? " - Connected" : " - Not Connected";
+    return parts;
 }
 
 std::string buildDateText(const std::string& compilerDate)

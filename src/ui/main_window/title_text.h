@@ -15,6 +15,15 @@ std::string fileNameOf(const std::string& path);
 // means connected.
 std::string composeTitle(const std::string& filePath, bool modified, int connectResult,
                          const std::string& notes = "");
+// The same title in parts: what comes before the file name, the name (empty
+// while unnamed), what follows it up to the connection state, and the state.
+struct TitleParts {
+    std::string head;
+    std::string fileName;
+    std::string tail;
+    std::string state;
+};
+TitleParts titleParts(const std::string& filePath, bool modified, int connectResult, const std::string& notes = "");
 
 // "Oct  8 2020" (the compiler's 11-character date) -> "October 8, 2020".
 std::string buildDateText(const std::string& compilerDate);

@@ -8,6 +8,19 @@
 namespace {
 
 constexpr char RUN_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// Task Manager's "Startup" page keeps its enabled or disabled mark of each
+// Run value in a value of the same name here: binary data whose first byte
+// is odd while the entry is disabled.
+constexpr char APPROVAL_KEY[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+
+bool disabledInTaskManager()
+{
+    BYTE mark[16] = {};
+    DWORD size = sizeof mark;
+    return RegGetValueA(HKEY_CURRENT_USER, APPROVAL_KEY, AUTOSTART_VALUE_NAME, RRF_RT_REG_BINARY, nullptr, mark,
+                        &size) == ERROR_SUCCESS &&
+           size > 0 && (mark[0] & 1) != 0;
+}
 
 }  // namespace
 
@@ -25,7 +38,7 @@ bool startsWithWindows()
     DWORD size = sizeof data;
     return RegGetValueA(HKEY_CURRENT_USER, RUN_KEY, AUTOSTART_VALUE_NAME, RRF_RT_REG_SZ, nullptr, data, &size) ==
                ERROR_SUCCESS &&
-           autostartCommand() == data;
+           autostartCommand() == data && !disabledInTaskManager();
 }
 
 bool setStartWithWindows(bool start)
@@ -45,6 +58,9 @@ bool setStartWithWindows(bool start)
             result = ERROR_SUCCESS;
     }
     RegCloseKey(run);
+    // Without a mark the entry counts as enabled: the item's choice is the
+    // user's latest word, so an old mark of Task Manager's goes.
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, APPROVAL_KEY, AUTOSTART_VALUE_NAME);
     return result == ERROR_SUCCESS;
 }
 

@@ -10,10 +10,12 @@ constexpr const char* AUTOSTART_VALUE_NAME = "Corvanta Key Press Emulator";
 
 // This executable's full path in quotes, then " --minimized".
 std::string autostartCommand();
-// True when the value holds exactly autostartCommand(); a value naming
-// another path (the program was moved) does not count.
+// True when the value holds exactly autostartCommand() and Task Manager has
+// not disabled it; a value naming another path (the program was moved) does
+// not count.
 bool startsWithWindows();
-// Writes the value, or deletes it; false when the registry refused.
+// Writes the value, or deletes it, and clears Task Manager's mark of it;
+// false when the registry refused.
 bool setStartWithWindows(bool start);
 
 // The check mark of "Start with &Windows" shows what the registry holds,

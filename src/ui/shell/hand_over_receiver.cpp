@@ -1,6 +1,5 @@
 #include "ui/shell/hand_over_receiver.h"
 
-#include <deque>
 #include <string>
 
 #include "ui/main_window/file_commands.h"
@@ -9,18 +8,32 @@
 
 namespace {
 
-std::deque<std::string> handedOverFiles;
+std::string waitingFile;
+bool menuOpen = false;
+MessageFilterCall filterInUse = nullptr;
 
 }  // namespace
 
-LRESULT onCopyData(HWND window, const COPYDATASTRUCT& data)
+void useMessageFilter(MessageFilterCall call)
+{
+    filterInUse = call;
+}
+
+void letShellMessagesThrough(HWND window)
+{
+    const MessageFilterCall filter = filterInUse ? filterInUse : ChangeWindowMessageFilterEx;
+    filter(window, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+    filter(window, taskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+}
+
+LRESULT onCopyData(HWND window, const COPYDATASTRUCT* data)
 {
     std::string path;
-    if (!readHandOver(data.dwData, data.lpData, data.cbData, path))
+    if (data == nullptr || !readHandOver(data->dwData, data->lpData, data->cbData, path))
         return FALSE;
     bringToFront(window);
     if (!path.empty()) {
-        handedOverFiles.push_back(path);
+        waitingFile = path;
         PostMessageA(window, WM_APP_OPEN_HANDED_OVER, 0, 0);
     }
     return TRUE;
@@ -28,9 +41,22 @@ LRESULT onCopyData(HWND window, const COPYDATASTRUCT& data)
 
 void onOpenHandedOver(HWND window)
 {
-    if (handedOverFiles.empty())
+    if (waitingFile.empty() || menuOpen || !IsWindowEnabled(window))
         return;
-    const std::string path = handedOverFiles.front();
-    handedOverFiles.pop_front();
+    const std::string path = waitingFile;
+    waitingFile.clear();
     openFileFromShell(window, path);
+}
+
+void onWindowFreed(HWND window)
+{
+    if (!waitingFile.empty())
+        PostMessageA(window, WM_APP_OPEN_HANDED_OVER, 0, 0);
+}
+
+void onMenuLoop(HWND window, bool entered)
+{
+    menuOpen = entered;
+    if (!entered)
+        onWindowFreed(window);
 }

@@ -2,6 +2,7 @@
 
 #include "documents/document_state.h"
 #include "ui/editor/editor_panel.h"
+#include "ui/shell/hand_over_receiver.h"
 #include "ui/shell/tray_icon.h"
 
 namespace {
@@ -17,8 +18,8 @@ HMENU buildTrayMenu()
 {
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, TRAY_SHOW, "&Show");
-    AppendMenuA(menu, MF_STRING | enabledLike(editorPanel.startButton.window), TRAY_START, "&Start");
-    AppendMenuA(menu, MF_STRING | enabledLike(editorPanel.stopButton.window), TRAY_STOP, "&Stop");
+    AppendMenuA(menu, MF_STRING | enabledLike(editorPanel.startButton.window), TRAY_START, "S&tart");
+    AppendMenuA(menu, MF_STRING | enabledLike(editorPanel.stopButton.window), TRAY_STOP, "Sto&p");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, TRAY_QUIT, "&Quit");
     return menu;
@@ -63,8 +64,10 @@ void showTrayMenu(HWND window)
     POINT at{};
     GetCursorPos(&at);
     SetForegroundWindow(window);
+    onMenuLoop(window, true);
     const int command =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
+    onMenuLoop(window, false);
     PostMessageA(window, WM_NULL, 0, 0);
     DestroyMenu(menu);
     runTrayCommand(window, command);

@@ -39,12 +39,13 @@ SCRIPT = [
 ]
 
 
-# A, Up, keypad 8, right Ctrl and keypad "/": their codes, scan codes (E0xx:
-# extended) and DirectInput codes. Buttons 1-5 press and release them in
-# turn, then button 6 presses the left mouse button and holds it.
-GAME_KEYS = [(VK_A, 0x1E, 0x1E), (0x26, 0xE048, 0xC8), (0x68, 0x48, 0x48), (0xA3, 0xE01D, 0x9D), (0x6F, 0xE035, 0xB5)]
-GAME_TABLE = KeyTable(buttons={**{n + 1: key[0] for n, key in enumerate(GAME_KEYS)}, 6: VK_LBUTTON})
-GAME_SCRIPT = [WAIT, *[r for n in range(1, 6) for r in (report(1, buttons=[n]), report(1))], report(1, buttons=[6])]
+# A, Up, keypad 8, right Ctrl, keypad "/" and Num Lock: their codes, scan codes
+# (E0xx: extended) and DirectInput codes. Buttons 1-6 press and release them
+# in turn, then button 7 presses the left mouse button and holds it.
+GAME_KEYS = [(VK_A, 0x1E, 0x1E), (0x26, 0xE048, 0xC8), (0x68, 0x48, 0x48), (0xA3, 0xE01D, 0x9D), (0x6F, 0xE035, 0xB5),
+             (0x90, 0x45, 0x45)]
+GAME_TABLE = KeyTable(buttons={**{n + 1: key[0] for n, key in enumerate(GAME_KEYS)}, 7: VK_LBUTTON})
+GAME_SCRIPT = [WAIT, *[r for n in range(1, 7) for r in (report(1, buttons=[n]), report(1))], report(1, buttons=[7])]
 
 # A handle that reports only what changes presses buttons 1 and 2 and lets
 # go of them 3 ms apart, each in its own report, round after round, each

@@ -137,6 +137,18 @@ class UserSessionTest(e2e_case.EmulatorTestCase):
         desktop.wait_for_title(window, r"\[handed over\.qvxkeys\] - Not Connected$")
         self.assertEqual(self.shown_keys([0, 1]), ["H", ""])
         self.assertEqual(self.read_settings(), (False, False, windows_path(handed)))
+        # One handed over while the About box is open waits for it to close;
+        # its name, unquoted, is Cyrillic only.
+        desktop.focus(window)
+        desktop.keys("alt+h", "Return")
+        about = desktop.wait_for_window("^About Corvanta Key Press Emulator$")
+        cyrillic = self.write_key_file(KeyTable(buttons={1: 0x4B}), "Короткий.qvxkeys")
+        self.start_again(cyrillic.name)
+        self.assertEqual(self.window_tool("control", e2e_case.EMULATOR_CLASS, CONTINUOUS_SELECT_ID)[0], 0)
+        self.assertRegex(desktop.window_title(window), r"\[handed over\.qvxkeys\]")
+        desktop.focus(about)
+        desktop.keys("Return")
+        desktop.wait_for_title(window, r"\[Короткий\.qvxkeys\] - Not Connected$")
         # Without a file it brings the running window to the front.
         recorder = self.start_recorder()
         recorder.send("focus")

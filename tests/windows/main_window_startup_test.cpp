@@ -225,7 +225,7 @@ TEST_F(MainWindowStartupTest, CapturedKeyMessageAssignsAndMarksTheDocument)
 TEST_F(MainWindowStartupTest, TimersAreAnsweredWithZero)
 {
     EXPECT_EQ(SendMessageA(window, WM_TIMER, CAPTURE_TIMER_ID, 0), 0);
-    EXPECT_EQ(SendMessageA(window, WM_TIMER, 401, 0), 0);
+    EXPECT_EQ(SendMessageA(window, WM_TIMER, 499, 0), 0);
     EXPECT_FALSE(documentState.modified);
 }
 

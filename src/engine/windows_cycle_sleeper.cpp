@@ -46,18 +46,26 @@ void beginCycleSleeps(CycleSleeper& sleeper)
     sleeper.spinUs = TICK_TIMER_SPIN_US;
 }
 
-void sleepBefore(CycleSleeper& sleeper, int64_t microseconds)
+DWORD setCycleTimer(CycleSleeper& sleeper, int64_t microseconds)
 {
     const int64_t sleepUs = microseconds - sleeper.spinUs;
     if (sleeper.timer == nullptr || sleepUs <= 0)
-        return;
+        return 0;
     LARGE_INTEGER due;
     due.QuadPart = -10 * sleepUs;  // negative: relative, in 100 ns units
-    // The time-out only guards against a timer that never fires (stop waits
-    // for this thread, and the user-interface thread with it); it lies far
-    // beyond the timer because it runs on the coarse system clock tick.
-    if (SetWaitableTimer(sleeper.timer, &due, 0, nullptr, nullptr, FALSE))
-        WaitForSingleObject(sleeper.timer, static_cast<DWORD>(sleepUs / 1000 + 100));
+    if (!SetWaitableTimer(sleeper.timer, &due, 0, nullptr, nullptr, FALSE))
+        return 0;
+    // The limit only guards against a timer that never fires (stop waits for
+    // this thread, and the user-interface thread with it); it lies far beyond
+    // the timer because it runs on the coarse system clock tick.
+    return static_cast<DWORD>(sleepUs / 1000 + 100);
+}
+
+void sleepBefore(CycleSleeper& sleeper, int64_t microseconds)
+{
+    const DWORD limitMs = setCycleTimer(sleeper, microseconds);
+    if (limitMs > 0)
+        WaitForSingleObject(sleeper.timer, limitMs);
 }
 
 void endCycleSleeps(CycleSleeper& sleeper)

@@ -173,7 +173,7 @@ TEST_F(HandleServerTest, ReportNotTakenIsServedAgain)
     ASSERT_NE(impatient, INVALID_HANDLE_VALUE);
     uint8_t bytes[32];
     DWORD got = 0;
-    ASSERT_TRUE(WriteFile(impatient, &READ_WAITING, 1, &got, nullptr));
+    ASSERT_TRUE(WriteFile(impatient, &READ_HELD, 1, &got, nullptr));
     ASSERT_TRUE(ReadFile(impatient, bytes, sizeof bytes, &got, nullptr));
     EXPECT_EQ(got, 17u);
     CloseHandle(impatient);

@@ -1,4 +1,5 @@
 #include "engine/key_record_plan.h"
+#include "engine/pressed_key_records.h"
 
 #include <gtest/gtest.h>
 
@@ -21,5 +22,21 @@ TEST(KeyRecordPlan, KeysCarryTheirScanCodesAndMouseCodesClick)
         const KeyRecordPlan plan = planKeyRecord({code, true}, french);
         EXPECT_EQ(std::tuple(plan.virtualKey, plan.mouseButton, plan.scanCode, plan.extended, plan.up),
                   std::tuple(code, button, scan, extended, true));
+    }
+}
+
+// Win+Space while A is held: the release is still the press's key, 0x1E.
+TEST(KeyRecordPlan, AReleaseIsTheRecordOfItsPress)
+{
+    static uint16_t layoutA;
+    const LayoutScanCode layout = [](uint16_t) { return layoutA; };
+    PressedKeyRecords pressed{};
+    const std::tuple<uint16_t, bool, uint16_t, int> steps[] = {
+        // code, up, A in the layout now, scan code sent
+        {'A', false, 0x1E, 0x1E}, {'A', true, 0x10, 0x1E}, {'A', true, 0x10, 0x1E}, {'Q', true, 0x10, 0x10}};
+    for (const auto& [code, up, scan, sent] : steps) {
+        layoutA = scan;
+        const KeyRecordPlan plan = planRememberedKeyRecord(pressed, {code, up}, layout);
+        EXPECT_EQ(std::tuple(plan.virtualKey, plan.up, plan.scanCode), std::tuple(code, up, sent));
     }
 }

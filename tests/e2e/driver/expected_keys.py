@@ -1,10 +1,14 @@
 """The key events that the output rules make of a series of reports.
 
-One run of output, from Start to Stop: every report with ID 1 is one cycle;
-reports with another ID give no cycle at all. Each cycle first pulses the axis
-directions, all in one batch, then sends one event per changed button in
-button order. Stopping adds a final cycle, which releases every key that is
-down: the pulsing directions' first, in direction order, then the buttons'."""
+One run of output, from Start to Stop, fed by the simulator before its clock
+runs, which serves one report as each cycle ends. The first report with ID 1
+starts the cycles; from then on every report, and every None (a cycle that
+got none), is one cycle. Each cycle pulses the axis directions of the newest
+report with ID 1, all in one batch; each report with ID 1 sends one event per
+changed button in button order, at the end of the cycle before its own: so
+before its cycle's batch, except the first, which its own cycle takes first.
+Stopping adds a final cycle, which releases every key that is down: the
+pulsing directions' first, in direction order, then the buttons'."""
 
 AXIS_CENTRE = 511
 
@@ -32,22 +36,29 @@ def output_run(table, reports):
     phase = 0
     held = [False] * 12
     previous = 0
+    newest = None
     for report in reports:
-        if report.id != 1:
+        joystick = report is not None and report.id == 1
+        if newest is None and not joystick:
             continue
+        first = newest is None
+        edges = []
+        if joystick:
+            edges = button_edges(table, previous, report.button_bits())
+            previous, newest = report.button_bits(), report
+        batch = []
         # With pulses off no direction is ever pressed.
-        for direction, width in enumerate(magnitudes(report, table.cycle_steps)):
+        for direction, width in enumerate(magnitudes(newest, table.cycle_steps)):
             key = table.axis_key(direction)
             if key == 0 or not table.pulse_enabled:
                 continue
             if width > phase and not held[direction]:
-                events.append(("down", key))
+                batch.append(("down", key))
                 held[direction] = True
             elif width <= phase and held[direction]:
-                events.append(("up", key))
+                batch.append(("up", key))
                 held[direction] = False
-        events += button_edges(table, previous, report.button_bits())
-        previous = report.button_bits()
+        events += batch + edges if first else edges + batch
         phase = (phase + 1) % table.cycle_steps
     events += [("up", table.axis_key(direction)) for direction in range(12) if held[direction]]
     events += button_edges(table, previous, 0)

@@ -200,13 +200,18 @@ DWORD SimulatedDeviceApi::WaitForSingleObject(HANDLE object, DWORD milliseconds)
 {
     answeredHere = false;
     const DWORD result = system.WaitForSingleObject(object, milliseconds);
-    std::unique_lock<std::mutex> hold(handlesLock);
-    const auto read = pipeOfEvent.find(object);
-    if (result == WAIT_TIMEOUT && milliseconds > 0 && read != pipeOfEvent.end() && pipeHandles.count(read->second)) {
-        const HANDLE pipe = read->second;
-        hold.unlock();
-        tell(pipe, READ_HELD);
-    }
+    if (result == WAIT_TIMEOUT && milliseconds > 0)
+        holdRead(object);
+    return result;
+}
+
+// A cycle's wait, the read's event first: any other end gave up on the read.
+DWORD SimulatedDeviceApi::WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds)
+{
+    answeredHere = false;
+    const DWORD result = system.WaitForMultipleObjects(count, objects, waitAll, milliseconds);
+    if (result != WAIT_OBJECT_0)
+        holdRead(objects[0]);
     return result;
 }
 
@@ -250,6 +255,26 @@ bool SimulatedDeviceApi::isQueryHandle(HANDLE handle)
 {
     std::lock_guard<std::mutex> hold(handlesLock);
     return queryHandles.count(handle) != 0;
+}
+
+// Tells the simulator that a wait gave up on a read pending on its pipe, and
+// waits for its answer (bounded, should the simulator have gone).
+void SimulatedDeviceApi::holdRead(HANDLE event)
+{
+    HANDLE pipe = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(handlesLock);
+        const auto read = pipeOfEvent.find(event);
+        if (read == pipeOfEvent.end() || pipeHandles.count(read->second) == 0)
+            return;
+        pipe = read->second;
+    }
+    tell(pipe, READ_HELD);
+    const HANDLE answered = OpenEventA(SYNCHRONIZE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT);
+    if (answered != nullptr) {
+        ::WaitForSingleObject(answered, 5000);
+        ::CloseHandle(answered);
+    }
 }
 
 bool SimulatedDeviceApi::isPipeHandle(HANDLE handle)

@@ -6,12 +6,16 @@
 // The simulated handle is a message-mode named pipe; each connection is one
 // opening of the device by the program's reader, one report a message. The
 // program's side tells the simulator when a read waits (READ_WAITING), when a
-// wait for it gave up (READ_HELD) and when a report was taken (REPORT_TAKEN),
-// so that the simulator can serve one report per waiting read, know which
-// report each output cycle got, and serve a report not taken again.
+// wait for it gave up (READ_HELD) and when a report was taken (REPORT_TAKEN).
+// Until its clock runs, the simulator answers each held read, with the next
+// report or without, and sets SIMULATED_HANDLE_ANSWERED_EVENT; the program's
+// side goes on only then. So each output cycle, whose wait gives up as it
+// ends, gets one report, taken as that cycle ends; and a report not taken is
+// served again.
 constexpr char SIMULATED_HANDLE_PATH[] = "\\\\.\\pipe\\corvanta-simulated-handle";
 // Set while the simulated handle is plugged in; discovery lists it only then.
 constexpr char SIMULATED_HANDLE_PRESENT_EVENT[] = "corvanta-simulated-handle-present";
+constexpr char SIMULATED_HANDLE_ANSWERED_EVENT[] = "corvanta-simulated-handle-answered";
 constexpr uint8_t REPORT_TAKEN = 'T';
 constexpr uint8_t READ_WAITING = 'R';
 constexpr uint8_t READ_HELD = 'H';

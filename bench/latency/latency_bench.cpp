@@ -1,0 +1,141 @@
+// The time from a report's arrival to the SendInput call of its key, for the
+// real worker and reader over a real device: a named pipe that stands in for
+// the handle, opened by the reader like the handle's path. A feeder thread
+// writes one report at a time, at a random moment of the output cycle,
+// toggling button 1, and waits for its key before the next. Prints
+//   button latency: p50 N us, p99 N us, max N us; cycle 8333 us
+// and the worker thread's CPU time per second of output.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "device/device_link.h"
+#include "device/windows_device_api.h"
+#include "engine/emulation_worker.h"
+#include "engine/output_loop.h"
+#include "engine/windows_output_ports.h"
+
+namespace {
+
+constexpr int PRESSES = 1000;
+constexpr WORD KEY = 'A';
+
+int64_t counterNow()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+int64_t threadCpuTime100ns()
+{
+    FILETIME creation, exit, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
+    const auto value = [](const FILETIME& time) {
+        return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart);
+    };
+    return value(kernel) + value(user);
+}
+
+// What the worker's SendInput calls saw: when the button's key went out, and
+// the worker's CPU time at the first and the latest of them.
+struct Sent {
+    HANDLE keySent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    int64_t at = 0;
+    int64_t firstAt = 0, firstCpu = 0, lastAt = 0, lastCpu = 0;
+} sent;
+
+UINT WINAPI noteSendInput(UINT count, INPUT* records, int)
+{
+    const int64_t now = counterNow();
+    if (sent.firstAt == 0) {
+        sent.firstAt = now;
+        sent.firstCpu = threadCpuTime100ns();
+    }
+    sent.lastAt = now;
+    sent.lastCpu = threadCpuTime100ns();
+    if (count == 1 && records[0].type == INPUT_KEYBOARD && records[0].ki.wVk == KEY) {
+        sent.at = now;
+        SetEvent(sent.keySent);
+    }
+    return count;
+}
+
+// No axis has a key, so only the button's byte matters.
+std::vector<uint8_t> report(bool pressed)
+{
+    std::vector<uint8_t> bytes(17, 0);
+    bytes[0] = JOYSTICK_REPORT_ID;
+    bytes[9] = pressed ? 1 : 0;
+    return bytes;
+}
+
+double percentile(std::vector<double> sorted, double share)
+{
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * static_cast<double>(sorted.size())))];
+}
+
+}  // namespace
+
+int main()
+{
+    const std::string path = "\\\\.\\pipe\\corvanta-latency-" + std::to_string(GetCurrentProcessId());
+    const HANDLE pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 64, 64,
+                                         0, nullptr);
+    if (pipe == INVALID_HANDLE_VALUE) {
+        std::printf("the pipe could not be made\n");
+        return 1;
+    }
+    DeviceLink link(windowsDeviceApi());
+    link.devicePath = path;
+    link.connected = true;
+    WindowsOutputPorts ports(link, noteSendInput);
+    KeyTable table;
+    table.buttonKeys[0] = KEY;
+    EmulationWorker worker(ports, table);
+    worker.start();
+    ConnectNamedPipe(pipe, nullptr);
+
+    // Waits of 5 to 20 ms between the reports put them at random moments of the cycle.
+    const HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, 2 /* high resolution */, TIMER_ALL_ACCESS);
+    const HANDLE pause = timer != nullptr ? timer : CreateWaitableTimerA(nullptr, TRUE, nullptr);
+    std::mt19937 rng(24);
+    std::uniform_int_distribution<int64_t> pauseUs(5000, 20000);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> latenciesUs;
+    int lost = 0;
+    for (int i = 0; i < 2 * PRESSES; ++i) {
+        LARGE_INTEGER due;
+        due.QuadPart = -10 * pauseUs(rng);
+        SetWaitableTimer(pause, &due, 0, nullptr, nullptr, FALSE);
+        WaitForSingleObject(pause, INFINITE);
+        const std::vector<uint8_t> bytes = report(i % 2 == 0);
+        DWORD written = 0;
+        const int64_t writtenAt = counterNow();
+        WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        if (WaitForSingleObject(sent.keySent, 1000) != WAIT_OBJECT_0) {
+            ++lost;
+            continue;
+        }
+        latenciesUs.push_back(static_cast<double>(sent.at - writtenAt) * 1e6 / static_cast<double>(frequency.QuadPart));
+    }
+    worker.stop();
+    CloseHandle(pipe);
+    if (latenciesUs.empty()) {
+        std::printf("no key was sent\n");
+        return 1;
+    }
+
+    std::sort(latenciesUs.begin(), latenciesUs.end());
+    std::printf("button latency: p50 %.0f us, p99 %.0f us, max %.0f us; cycle %lld us\n", percentile(latenciesUs, 0.5),
+                percentile(latenciesUs, 0.99), latenciesUs.back(), static_cast<long long>(CYCLE_PERIOD_US));
+    const double outputSeconds = static_cast<double>(sent.lastAt - sent.firstAt) / static_cast<double>(frequency.QuadPart);
+    std::printf("%zu presses and releases, %d lost; worker CPU %.1f%% of one core\n", latenciesUs.size(), lost,
+                100.0 * static_cast<double>(sent.lastCpu - sent.firstCpu) / 1e7 / outputSeconds);
+    return lost == 0 ? 0 : 1;
+}

@@ -109,7 +109,9 @@ int main()
     QueryPerformanceFrequency(&frequency);
     std::vector<double> latenciesUs;
     int lost = 0;
-    for (int i = 0; i < 2 * PRESSES; ++i) {
+    // The first press and release only warm up: Wine takes a third of a
+    // second over the first key record, looking up the keyboard layout.
+    for (int i = -2; i < 2 * PRESSES; ++i) {
         LARGE_INTEGER due;
         due.QuadPart = -10 * pauseUs(rng);
         SetWaitableTimer(pause, &due, 0, nullptr, nullptr, FALSE);
@@ -118,11 +120,12 @@ int main()
         DWORD written = 0;
         const int64_t writtenAt = counterNow();
         WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        if (WaitForSingleObject(sent.keySent, 1000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(sent.keySent, 5000) != WAIT_OBJECT_0) {
             ++lost;
             continue;
         }
-        latenciesUs.push_back(static_cast<double>(sent.at - writtenAt) * 1e6 / static_cast<double>(frequency.QuadPart));
+        if (i >= 0)
+            latenciesUs.push_back(static_cast<double>(sent.at - writtenAt) * 1e6 / static_cast<double>(frequency.QuadPart));
     }
     worker.stop();
     CloseHandle(pipe);

@@ -33,16 +33,22 @@ bool raiseTimerResolution(CycleSleeper& sleeper)
 
 }  // namespace
 
+// Manual reset: setting the timer clears it, so that a timer which fired
+// after a report had ended the wait for it cannot end the next wait early.
+// An auto-reset timer stays signalled until a wait takes it (under Wine even
+// across a new setting).
 void beginCycleSleeps(CycleSleeper& sleeper)
 {
-    sleeper.timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    constexpr DWORD manual = CREATE_WAITABLE_TIMER_MANUAL_RESET;
+    sleeper.timer =
+        CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION | manual, TIMER_ALL_ACCESS);
     sleeper.spinUs = HIGH_RESOLUTION_SPIN_US;
     // A plain timer fires on the system clock tick; at its default of about
     // 15.6 ms most sleeps would end after the cycle, so unless the tick can be
     // raised to 1 ms there is no timer and the loop spins through its waits.
     if (sleeper.timer != nullptr || !raiseTimerResolution(sleeper))
         return;
-    sleeper.timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    sleeper.timer = CreateWaitableTimerExW(nullptr, nullptr, manual, TIMER_ALL_ACCESS);
     sleeper.spinUs = TICK_TIMER_SPIN_US;
 }
 

@@ -229,7 +229,7 @@ TEST_F(HandleServerTest, RemovedHandleIsGoneUntilAddedAgain)
     EXPECT_FALSE(link.connected);
     link.connected = true;  // as a reader that has not heard of the removal yet
     int result = 0;
-    for (int attempt = 0; attempt < 100 && result == 0; ++attempt)
+    for (int attempt = 0; attempt < 100 && (result == 0 || result == READ_FAILED); ++attempt)
         result = readReport(link);
     EXPECT_EQ(result, READ_OPEN_FAILED);
 

@@ -84,8 +84,8 @@ double percentile(std::vector<double> sorted, double share)
 int main()
 {
     const std::string path = "\\\\.\\pipe\\corvanta-latency-" + std::to_string(GetCurrentProcessId());
-    const HANDLE pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 64, 64,
-                                         0, nullptr);
+    const HANDLE pipe =
+        CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, nullptr);
     if (pipe == INVALID_HANDLE_VALUE) {
         std::printf("the pipe could not be made\n");
         return 1;
@@ -125,7 +125,8 @@ int main()
             continue;
         }
         if (i >= 0)
-            latenciesUs.push_back(static_cast<double>(sent.at - writtenAt) * 1e6 / static_cast<double>(frequency.QuadPart));
+            latenciesUs.push_back(static_cast<double>(sent.at - writtenAt) * 1e6 /
+                                  static_cast<double>(frequency.QuadPart));
     }
     worker.stop();
     CloseHandle(pipe);
@@ -137,7 +138,8 @@ int main()
     std::sort(latenciesUs.begin(), latenciesUs.end());
     std::printf("button latency: p50 %.0f us, p99 %.0f us, max %.0f us; cycle %lld us\n", percentile(latenciesUs, 0.5),
                 percentile(latenciesUs, 0.99), latenciesUs.back(), static_cast<long long>(CYCLE_PERIOD_US));
-    const double outputSeconds = static_cast<double>(sent.lastAt - sent.firstAt) / static_cast<double>(frequency.QuadPart);
+    const double outputSeconds =
+        static_cast<double>(sent.lastAt - sent.firstAt) / static_cast<double>(frequency.QuadPart);
     std::printf("%zu presses and releases, %d lost; worker CPU %.1f%% of one core\n", latenciesUs.size(), lost,
                 100.0 * static_cast<double>(sent.lastCpu - sent.firstCpu) / 1e7 / outputSeconds);
     return lost == 0 ? 0 : 1;

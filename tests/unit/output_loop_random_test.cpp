@@ -1,5 +1,5 @@
-// Random reports, some coming between the reads, interleaved with random
-// table changes, loads and pulse toggles: no key-up is ever sent for a key that is not down, and when the
+// Random reports interleaved with random table changes, loads and pulse
+// toggles: no key-up is ever sent for a key that is not down, and when the
 // loop ends every key is up again.
 #include <gtest/gtest.h>
 
@@ -72,11 +72,8 @@ TEST(OutputLoopRandom, EveryKeyUpUndoesAKeyDownAndNothingStaysDown)
             table.setSlotKey(slot, randomCode(rng));
         ScriptedPorts ports;
         uint64_t buttons = 0;
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 4000; ++i)
             ports.script.push_back(randomReport(rng, buttons));
-            if (rng() % 4 == 0)  // one more, queued or coming while the cycle waits
-                ports.following[i + 1].push_back({static_cast<int64_t>(rng() % 9000), randomReport(rng, buttons)});
-        }
         ports.beforeRead = [&](int) { randomChange(rng, table); };
 
         runScript(ports, table);

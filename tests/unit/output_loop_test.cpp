@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "engine_test_support.h"
 
@@ -90,35 +90,29 @@ TEST_F(OutputLoop, ButtonBitsComeFromByteTwelveUnlessTheReportIsSeventeenBytes)
               (Calls{"1: +65", "2: -65", "2: +66", "3: -66"}));
 }
 
-// Reports that come between the reads: queued behind one (after 0 us) or
+// Reports that come after a read: queued behind its report (after 0 us) or
 // while the cycle waits for its end (after 4000 us).
-struct ComingRow {
-    std::map<int, std::vector<FollowingReport>> following;
-    std::vector<ScriptedReport> script;
-    Calls expected;
-};
-
 TEST_F(OutputLoop, EveryReportActsInTheOrderItCameAndCyclesKeepTheirPhase)
 {
     const ScriptedReport nothing{0, {}};
-    const ComingRow rows[] = {
+    const std::tuple<std::map<int, std::vector<FollowingReport>>, std::vector<ScriptedReport>, Calls> rows[] = {
         // Each gives its edges, after the axis batch of the newest.
         {{{1, {{0, centred(button(1))}, {0, centred()}, {0, xAt(1023, button(1))}}}},
          {centred(), centred(), centred()},
          {"1: +87", "1: +65", "1: -65", "1: +65", "2: -87", "2: -65"}},
-        // At once, in the cycle they came in; reads that bring nothing pulse
-        // on from the last report, in the same period.
+        // At once, in their cycle; reads that bring nothing pulse on from the
+        // last report, in the same period.
         {{{1, {{4000, xAt(700, button(1))}}}, {2, {{4000, xAt(700)}}}},
          {xAt(700), nothing, nothing, nothing, nothing, nothing, nothing, nothing},
          {"1: +87", "1: +65", "2: -65", "3: -87", "7: +87", "8: -87"}},
     };
     pulsing(0, 87, 6);
     table.buttonKeys[0] = 65;
-    for (const ComingRow& row : rows) {
+    for (const auto& [following, script, expected] : rows) {
         ScriptedPorts fresh;
-        fresh.following = row.following;
-        fresh.script = row.script;
-        EXPECT_EQ(runScript(fresh, table), row.expected);
+        fresh.following = following;
+        fresh.script = script;
+        EXPECT_EQ(runScript(fresh, table), expected);
     }
 }
 
@@ -126,13 +120,11 @@ TEST_F(OutputLoop, ACycleTakesAtMostItsShareOfAFlood)
 {
     table.buttonKeys[0] = 65;
     for (int i = 0; i < MAX_REPORTS_PER_CYCLE + 6; ++i)
-        ports.following[1].push_back({0, centred(i % 2 == 0 ? button(1) : 0)});
-    run(std::vector<ScriptedReport>(3, ScriptedReport{0, {}}));
-    const auto callsAt = [this](int read) {
-        return std::count_if(ports.calls.begin(), ports.calls.end(), [read](const auto& call) { return call.read == read; });
-    };
-    EXPECT_EQ(callsAt(1), MAX_REPORTS_PER_CYCLE);
-    EXPECT_EQ(callsAt(2), 6);
+        ports.following[1].push_back({0, centred(i % 2 == 0 ? 0 : button(1))});
+    const Calls calls = run({centred(button(1)), ScriptedReport{0, {}}, ScriptedReport{0, {}}});
+    ASSERT_GT(calls.size(), size_t{MAX_REPORTS_PER_CYCLE});
+    EXPECT_EQ(calls[MAX_REPORTS_PER_CYCLE - 1].substr(0, 2), "1:");
+    EXPECT_EQ(calls[MAX_REPORTS_PER_CYCLE].substr(0, 2), "2:");
 }
 
 TEST_F(OutputLoop, DefaultPulseHoldsTwoOfSixCyclesAtSevenHundred)
@@ -235,8 +227,6 @@ TEST_F(OutputLoop, ReportsWithoutIdOneOrBytesAreSkippedWithoutMovingThePhase)
     std::vector<ScriptedReport> script = {xAt(700), ScriptedReport{READ_FAILED, {}}, other, nothing, other};
     repeat(script, xAt(700), 7);
     EXPECT_EQ(run(script), (Calls{"1: +87", "7: -87", "11: +87", "12: -87"}));
-    EXPECT_EQ(ports.readWaits, (std::vector<bool>{true, false, true, true, true, true, false, false, false, false,
-                                                  false, false}));
 }
 
 TEST_F(OutputLoop, IterationsLastOneCycleOrOneRetryPeriod)

@@ -1,7 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -12,14 +12,13 @@
 // script, every SendInput call is recorded with the cycle it came in, and
 // the counter is a virtual clock that moves one microsecond per reading. A
 // sleep moves it to SLEEP_SPIN_US before the time asked, as a real one that
-// wakes early would, or to the moment a report comes when that is sooner.
+// wakes early would, or to when a report comes, if sooner.
 struct ScriptedReport {
-    int length;          // 0: nothing delivered; below 0: the read's failure
+    int length;          // 0: nothing delivered
     ReportBuffer bytes;  // copied into the buffer when length > 0
 };
 
-// A report that comes this many microseconds after the read of a script
-// entry; 0: it was queued behind that entry already.
+// Comes this many microseconds after the read of a script entry (0: queued).
 struct FollowingReport {
     int64_t afterUs;
     ScriptedReport report;
@@ -36,14 +35,11 @@ public:
     static constexpr int64_t TICKS_PER_READING = 10;
     static constexpr int64_t SLEEP_SPIN_US = 100;
 
-    // One entry for the read at the top of each iteration.
     std::vector<ScriptedReport> script;
-    // By the 1-based number of the read whose entry they follow.
-    std::map<int, std::vector<FollowingReport>> following;
+    std::map<int, std::vector<FollowingReport>> following;  // by the 1-based read
     std::vector<RecordedCall> calls;
     std::vector<int64_t> readTimes;  // counter value at each read
-    std::vector<bool> readWaits;     // whether each read would wait for a report
-    std::vector<int64_t> sleeps;     // the microseconds of each sleep
+    std::vector<int64_t> sleeps;     // the microseconds of each sleepBefore
     int sleepsBegun = 0;
     int sleepsEnded = 0;
     int readsEnded = 0;
@@ -58,38 +54,35 @@ public:
 
     bool deviceConnected() override { return connected; }
 
-    int readReport(bool wait) override
+    int readReport(bool) override
     {
         const int index = static_cast<int>(readTimes.size());
         readTimes.push_back(clock);
-        readWaits.push_back(wait);
         if (beforeRead)
             beforeRead(index);
-        int failure = 0;
+        int length = 0;
         const int size = static_cast<int>(script.size());
         if (size > 0 && (index < size || cycleScript)) {
             const ScriptedReport& report = script[index % size];
-            if (report.length < 0)
-                failure = report.length;
-            else if (report.length > 0)
-                arriving.emplace(clock, report);
+            length = report.length;
+            if (length > 0)
+                buffer = report.bytes;
         }
-        if (const auto next = following.find(index + 1); next != following.end())
-            for (const FollowingReport& report : next->second)
-                arriving.emplace(clock + report.afterUs * TICKS_PER_US, report.report);
+        for (const FollowingReport& next : following[index + 1])
+            arriving.emplace(clock + next.afterUs * (FREQUENCY / 1000000), next.report);
         if (stopAfterScript && index + 1 >= static_cast<int>(script.size()))
             stopAfterScript->store(true);
-        return failure < 0 ? failure : takeReport();
+        return length;
     }
 
     int takeReport() override
     {
         if (arriving.empty() || arriving.begin()->first > clock)
             return 0;
-        const ScriptedReport report = arriving.begin()->second;
+        buffer = arriving.begin()->second.bytes;
+        const int length = arriving.begin()->second.length;
         arriving.erase(arriving.begin());
-        buffer = report.bytes;
-        return report.length;
+        return length;
     }
 
     const ReportBuffer& reportBuffer() override { return buffer; }
@@ -107,28 +100,23 @@ public:
     void sleepBefore(int64_t microseconds) override
     {
         sleeps.push_back(microseconds);
-        clock = wakeAt(microseconds);
+        if (microseconds > SLEEP_SPIN_US)
+            clock += (microseconds - SLEEP_SPIN_US) * (FREQUENCY / 1000000);
     }
     bool sleepUntilReport(int64_t microseconds) override
     {
-        sleeps.push_back(microseconds);
-        const int64_t end = wakeAt(microseconds);
-        const bool reportFirst = !arriving.empty() && arriving.begin()->first <= end;
-        clock = reportFirst ? std::max(clock, arriving.begin()->first) : end;
-        return reportFirst;
+        const int64_t before = clock;
+        sleepBefore(microseconds);
+        if (arriving.empty() || arriving.begin()->first > clock)
+            return false;
+        clock = std::max(before, arriving.begin()->first);
+        return true;
     }
     void endSleeps() override { ++sleepsEnded; }
     void endReads() override { ++readsEnded; }
 
 private:
-    static constexpr int64_t TICKS_PER_US = FREQUENCY / 1000000;
-
-    int64_t wakeAt(int64_t microseconds) const
-    {
-        return clock + std::max<int64_t>(microseconds - SLEEP_SPIN_US, 0) * TICKS_PER_US;
-    }
-
-    std::multimap<int64_t, ScriptedReport> arriving;  // by the counter value they come at
+    std::multimap<int64_t, ScriptedReport> arriving;  // by when they come
     ReportBuffer buffer{};
     int64_t clock = 0;
 };

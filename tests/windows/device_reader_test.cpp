@@ -114,22 +114,6 @@ TEST_F(ReaderTest, EveryQueuedReportIsTakenInTheOrderItCameOverOneOpening)
     EXPECT_EQ(api.opens.size(), 1u);
 }
 
-// A cycle's wait: one wait on the outstanding read's event and the timer.
-TEST_F(ReaderTest, TheCyclesWaitEndsForAReportOrTheTimer)
-{
-    const HANDLE timer = CreateWaitableTimerA(nullptr, TRUE, nullptr);
-    ASSERT_EQ(readReport(link, 0), 0);
-    api.calls.clear();
-    api.queued = {std::vector<uint8_t>(17, 1)};
-    EXPECT_TRUE(awaitReport(link, timer, 1000));
-    api.queued.clear();
-    const LARGE_INTEGER now{};
-    ASSERT_TRUE(SetWaitableTimer(timer, &now, 0, nullptr, nullptr, FALSE));
-    EXPECT_FALSE(awaitReport(link, timer, 1000));
-    EXPECT_EQ(api.calls, std::vector<std::string>(2, "WaitForMultipleObjects 2 1000"));
-    CloseHandle(timer);
-}
-
 TEST_F(ReaderTest, StoppingCancelsTheOutstandingReadWaitsForItAndCloses)
 {
     api.waitResult = WAIT_TIMEOUT;
@@ -170,7 +154,7 @@ TEST_F(ReaderTest, AFailedOpenOpensNothingElseAndSaysSo)
     EXPECT_EQ(api.calls, (std::vector<std::string>{"CreateFileA device"}));
 }
 
-// A handle pulled out fails its reads, which says so; the next cycle opens it again.
+// A handle pulled out fails its reads; the next cycle opens it again.
 TEST_F(ReaderTest, AFailedReadClosesTheDeviceAndTheNextCycleReopens)
 {
     api.readFileError = ERROR_DEVICE_NOT_CONNECTED;

@@ -91,8 +91,7 @@ public:
     bool registrationFails = false;
 
     // The reader's scenario: a read completes at once with the oldest queued
-    // report, else when a wait of WaitForSingleObject ends with WAIT_OBJECT_0,
-    // bringing `report`.
+    // report, else when a wait ends with WAIT_OBJECT_0, bringing `report`.
     bool deviceOpenFails = false;
     DWORD readFileError = ERROR_IO_PENDING;
     DWORD waitResult = WAIT_OBJECT_0;
@@ -280,24 +279,23 @@ public:
         return useEvent(object, "WaitForSingleObject, after the wait") ? waitResult : WAIT_FAILED;
     }
 
-    // The read's event is set while a report is queued; any other handle (the
-    // cycle's timer) is the system's, and waited for there.
+    // A cycle's wait: the read's event, first if in it, is set while a report
+    // is queued; the cycle's timer is the system's to wait for.
     DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) override
     {
-        std::vector<HANDLE> system;
+        DWORD fakes = 0;
         {
             std::lock_guard<std::mutex> hold(lock);
-            calls.push_back("WaitForMultipleObjects " + std::to_string(count) + " " + std::to_string(milliseconds));
-            for (DWORD i = 0; i < count; ++i) {
-                if (handles.count(objects[i]) == 0)
-                    system.push_back(objects[i]);
-                else if (useEvent(objects[i], "WaitForMultipleObjects") && !queued.empty())
-                    return WAIT_OBJECT_0 + i;
+            calls.push_back("WaitForMultipleObjects " + std::to_string(milliseconds));
+            if (handles.count(objects[0]) != 0) {
+                if (!useEvent(objects[0], "WaitForMultipleObjects") || !queued.empty())
+                    return queued.empty() ? WAIT_FAILED : WAIT_OBJECT_0;
+                fakes = 1;
             }
         }
-        const DWORD woken = system.empty() ? WAIT_TIMEOUT : ::WaitForMultipleObjects(static_cast<DWORD>(system.size()),
-                                                                                     system.data(), waitAll, milliseconds);
-        return woken < system.size() ? woken + count - static_cast<DWORD>(system.size()) : woken;
+        const DWORD woken = count == fakes ? WAIT_TIMEOUT
+                                           : ::WaitForMultipleObjects(count - fakes, objects + fakes, waitAll, milliseconds);
+        return woken < count - fakes ? woken + fakes : woken;
     }
 
     BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* bytesTransferred, BOOL wait) override

@@ -1,14 +1,13 @@
 """The key events that the output rules make of a series of reports.
 
-One run of output, from Start to Stop, fed by the simulator before its clock
-runs, which serves one report as each cycle ends. The first report with ID 1
-starts the cycles; from then on every report, and every None (a cycle that
-got none), is one cycle. Each cycle pulses the axis directions of the newest
-report with ID 1, all in one batch; each report with ID 1 sends one event per
-changed button in button order, at the end of the cycle before its own: so
-before its cycle's batch, except the first, which its own cycle takes first.
-Stopping adds a final cycle, which releases every key that is down: the
-pulsing directions' first, in direction order, then the buttons'."""
+One run of output, from Start to Stop, fed one report a cycle by the
+simulator: from the first report with ID 1 on, every report, and every None
+(a cycle without one), is one cycle, which pulses the axis directions of the
+newest report with ID 1, all in one batch. A report with ID 1 sends one event
+per changed button in button order as the cycle before its own ends, so
+before its cycle's batch; the first, after it. Stopping adds a final cycle,
+which releases every key that is down: the pulsing directions' first, in
+direction order, then the buttons'."""
 
 AXIS_CENTRE = 511
 
@@ -38,27 +37,25 @@ def output_run(table, reports):
     previous = 0
     newest = None
     for report in reports:
-        joystick = report is not None and report.id == 1
-        if newest is None and not joystick:
-            continue
-        first = newest is None
-        edges = []
-        if joystick:
+        late = []
+        if report is not None and report.id == 1:
             edges = button_edges(table, previous, report.button_bits())
+            events, late = (events + edges, []) if newest is not None else (events, edges)
             previous, newest = report.button_bits(), report
-        batch = []
+        if newest is None:
+            continue
         # With pulses off no direction is ever pressed.
         for direction, width in enumerate(magnitudes(newest, table.cycle_steps)):
             key = table.axis_key(direction)
             if key == 0 or not table.pulse_enabled:
                 continue
             if width > phase and not held[direction]:
-                batch.append(("down", key))
+                events.append(("down", key))
                 held[direction] = True
             elif width <= phase and held[direction]:
-                batch.append(("up", key))
+                events.append(("up", key))
                 held[direction] = False
-        events += batch + edges if first else edges + batch
+        events += late
         phase = (phase + 1) % table.cycle_steps
     events += [("up", table.axis_key(direction)) for direction in range(12) if held[direction]]
     events += button_edges(table, previous, 0)

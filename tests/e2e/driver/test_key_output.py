@@ -35,7 +35,7 @@ SCRIPT = [
     *pulsing(9),
     report(1, x=1023, buttons=[1], id=2),    # a cycle on the last one again
     *pulsing(7, length=20),                  # buttons from byte 12 on
-    report(1, buttons=[3, 40]),              # at rest: the cycles until Stop send nothing
+    report(1, buttons=[3, 40]),              # still: the cycles until Stop send nothing
 ]
 
 
@@ -54,8 +54,8 @@ ROUNDS = 20
 ON_ITS_CLOCK = [CLOCK, *[step for _ in range(ROUNDS) for step in (
     WAIT, report(1, buttons=[1, 2]), WAIT, report(1, buttons=[2]), pause(3), report(1))],
     WAIT, report(500), report(1000, buttons=[3]), report(500)]
-# Then, every millisecond, button 1 held for 3 ms and let go for 37, ten
-# times; and X pushed halfway, and the handle silent until X comes back.
+# Then button 1 held for 3 ms and let go for 37, ten times; then X held halfway
+# while the handle stays silent.
 PRESSES = 10
 TAPS_AND_A_STILL_AXIS = [*[step for _ in range(PRESSES) for step in (WAIT, report(3, buttons=[1]), report(37))],
                          WAIT, report(1, x=767), WAIT, report(1)]
@@ -93,8 +93,8 @@ class KeyOutputTest(e2e_case.EmulatorTestCase):
         reports = delivered(SCRIPT)
         self.assertEqual(sum(line.startswith("taken") for line in simulator.lines), len(reports))
         # The pause: cycle after cycle ended without a report, instead of
-        # waiting for the next. The wait of each gave up on the read once,
-        # the first of them in the cycle of the report before the pause.
+        # waiting for the next; each gave up on the read once, the first of
+        # them the cycle of the report before the pause.
         pause_line = SCRIPT.index(pause(400)) + 1
         log = simulator.lines
         before = max(n for n, line in enumerate(log) if line.startswith(f"taken {pause_line - 1} "))
@@ -138,8 +138,9 @@ class KeyOutputTest(e2e_case.EmulatorTestCase):
         self.close_emulator(emulator)
 
     def test_no_report_of_a_handle_on_its_own_clock_is_lost_or_late(self):
-        table = KeyTable(buttons={1: VK_A, 2: VK_B, 3: VK_C}, axes={"X+": VK_D}, pulse_enabled=True, cycle_steps=6)
-        self.write_settings(last_file=windows_path(self.write_key_file(table)), run_by_default=True)
+        table = KeyTable(buttons={1: VK_A, 2: VK_B, 3: VK_C}, axes={"X+": VK_D}, pulse_enabled=True)
+        key_file = self.write_key_file(table)
+        self.write_settings(last_file=windows_path(key_file), run_by_default=True)
         recorder = self.start_recorder()
         simulator = self.start_simulator(ON_ITS_CLOCK + TAPS_AND_A_STILL_AXIS)
         emulator, _ = self.start_emulator(title=r"\[keys\.qvxkeys\] - Connected$")
@@ -147,26 +148,23 @@ class KeyOutputTest(e2e_case.EmulatorTestCase):
 
         # Every key comes up while output runs, not at its end.
         expected = []
-        def keys():
-            return [(kind, int(code)) for kind, code, _ in self.key_log_lines() if kind in ("down", "up")]
-
         for events in ([[("down", VK_A), ("down", VK_B)], [("up", VK_A), ("up", VK_B)]] * ROUNDS +
                        [[("down", VK_C), ("up", VK_C)]] + [[("down", VK_A), ("up", VK_A)]] * PRESSES):
             simulator.send("go")
             expected += events
-            self.assert_becomes(keys, expected)
-        # The still axis pulses: D goes down and up again and again.
+            self.assert_becomes(lambda: [(kind, int(code)) for kind, code, _ in self.key_log_lines()
+                                         if kind in ("down", "up")], expected)
         simulator.send("go")
-        self.wait_until(lambda: keys()[len(expected):].count(("up", VK_D)) >= 3, "X held halfway does not pulse")
+        self.wait_until(lambda: [line[:2] for line in self.key_log_lines()].count(["up", str(VK_D)]) >= 3,
+                        "X held halfway does not pulse")
         simulator.send("go")
         simulator.expect("done", timeout=60)
         self.close_emulator(emulator)
         simulator.send("quit")
         self.assertEqual(simulator.wait(), 0)
         events = self.recorded_keys(recorder)
-        pulses = events[len(expected):]
-        self.assertEqual(pulses, [("down", VK_D), ("up", VK_D)] * (len(pulses) // 2))
-        self.assertEqual(events[:len(expected)], expected)
+        # Pulses of D after the rest, each pressed and released.
+        self.assertEqual(events, expected + [("down", VK_D), ("up", VK_D)] * ((len(events) - len(expected)) // 2))
         self.assertEqual([line for line in simulator.lines if line.startswith("lost")], [])
         # No backlog: the cycle that lets go of C takes the first report
         # without button 3 at the latest one cycle after it could have, here

@@ -205,7 +205,7 @@ DWORD SimulatedDeviceApi::WaitForSingleObject(HANDLE object, DWORD milliseconds)
     return result;
 }
 
-// A cycle's wait, the read's event first: any other end gave up on the read.
+// A cycle's wait, the read's event first: ended otherwise, it gave up on it.
 DWORD SimulatedDeviceApi::WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds)
 {
     answeredHere = false;
@@ -213,6 +213,23 @@ DWORD SimulatedDeviceApi::WaitForMultipleObjects(DWORD count, const HANDLE* obje
     if (result != WAIT_OBJECT_0)
         holdRead(objects[0]);
     return result;
+}
+
+// A wait gave up on the read of this event: the simulator hears of it, and is
+// waited for until it has answered (bounded: it may have gone).
+void SimulatedDeviceApi::holdRead(HANDLE event)
+{
+    std::unique_lock<std::mutex> hold(handlesLock);
+    const auto read = pipeOfEvent.find(event);
+    if (read == pipeOfEvent.end() || !pipeHandles.count(read->second))
+        return;
+    const HANDLE pipe = read->second;
+    hold.unlock();
+    tell(pipe, READ_HELD);
+    if (const HANDLE answered = OpenEventA(SYNCHRONIZE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT)) {
+        ::WaitForSingleObject(answered, 5000);
+        ::CloseHandle(answered);
+    }
 }
 
 HANDLE SimulatedDeviceApi::CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState,
@@ -255,26 +272,6 @@ bool SimulatedDeviceApi::isQueryHandle(HANDLE handle)
 {
     std::lock_guard<std::mutex> hold(handlesLock);
     return queryHandles.count(handle) != 0;
-}
-
-// Tells the simulator that a wait gave up on a read pending on its pipe, and
-// waits for its answer (bounded, should the simulator have gone).
-void SimulatedDeviceApi::holdRead(HANDLE event)
-{
-    HANDLE pipe = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(handlesLock);
-        const auto read = pipeOfEvent.find(event);
-        if (read == pipeOfEvent.end() || pipeHandles.count(read->second) == 0)
-            return;
-        pipe = read->second;
-    }
-    tell(pipe, READ_HELD);
-    const HANDLE answered = OpenEventA(SYNCHRONIZE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT);
-    if (answered != nullptr) {
-        ::WaitForSingleObject(answered, 5000);
-        ::CloseHandle(answered);
-    }
 }
 
 bool SimulatedDeviceApi::isPipeHandle(HANDLE handle)

@@ -7,11 +7,9 @@
 // opening of the device by the program's reader, one report a message. The
 // program's side tells the simulator when a read waits (READ_WAITING), when a
 // wait for it gave up (READ_HELD) and when a report was taken (REPORT_TAKEN).
-// Until its clock runs, the simulator answers each held read, with the next
-// report or without, and sets SIMULATED_HANDLE_ANSWERED_EVENT; the program's
-// side goes on only then. So each output cycle, whose wait gives up as it
-// ends, gets one report, taken as that cycle ends; and a report not taken is
-// served again.
+// Before its clock, the simulator answers each held read, with the next
+// report if any, then sets the answered event, which the program's side waits
+// for: each output cycle, whose wait gives up as it ends, gets one report.
 constexpr char SIMULATED_HANDLE_PATH[] = "\\\\.\\pipe\\corvanta-simulated-handle";
 // Set while the simulated handle is plugged in; discovery lists it only then.
 constexpr char SIMULATED_HANDLE_PRESENT_EVENT[] = "corvanta-simulated-handle-present";

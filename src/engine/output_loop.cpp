@@ -162,7 +162,8 @@ void takeComingReports(OutputState& state, CycleReads& reads, const KeyTable& ta
 
 // The rest of a full cycle, ended on the counter like waitUntilElapsed. A
 // report that comes meanwhile wakes the sleep and acts at once, then the
-// wait goes on to the same end; the spin looks for reports too.
+// wait goes on to the same end; the spin looks for reports too, every
+// REPORT_POLL_US.
 void waitOutCycle(OutputState& state, CycleReads& reads, int64_t frequency, int64_t cycleStart, const KeyTable& table,
                   OutputPorts& ports)
 {
@@ -178,13 +179,17 @@ void waitOutCycle(OutputState& state, CycleReads& reads, int64_t frequency, int6
             break;
         takeComingReports(state, reads, table, ports);
     }
+    // Once at least, however late the sleep ended: a report that came as it
+    // ended belongs to this cycle.
+    int64_t elapsed = elapsedUs(ports, frequency, cycleStart);
     int64_t pollAtUs = 0;
-    for (int64_t elapsed; (elapsed = elapsedUs(ports, frequency, cycleStart)) < CYCLE_PERIOD_US;) {
+    do {
         if (elapsed >= pollAtUs) {
             pollAtUs = elapsed + REPORT_POLL_US;
             takeComingReports(state, reads, table, ports);
         }
-    }
+        elapsed = elapsedUs(ports, frequency, cycleStart);
+    } while (elapsed < CYCLE_PERIOD_US);
 }
 
 }  // namespace

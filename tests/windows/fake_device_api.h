@@ -376,10 +376,11 @@ public:
         return counts;
     }
 
-    size_t readCount()
+    // How often the reader looked at its read, once a cycle at least.
+    size_t readLooks()
     {
         std::lock_guard<std::mutex> hold(lock);
-        return reads.size();
+        return waitTimeouts.size();
     }
 
     // Changes the device list while another thread may be reading.

@@ -83,6 +83,7 @@ bool HandleServer::plugIn()
 void HandleServer::unplug()
 {
     ResetEvent(presentEvent);
+    SetEvent(answeredEvent);  // a read held meanwhile has gone with its pipe
     if (outstanding != nullptr)
         log << "returned" << std::endl;
     outstanding = nullptr;

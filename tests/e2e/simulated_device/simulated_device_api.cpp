@@ -36,14 +36,15 @@ bool isSimulatedPath(const char* path)
 
 // Tells the simulator about a read. The handle was opened for overlapped
 // I/O, so the write needs its own record and event.
-void tell(HANDLE pipe, uint8_t news)
+bool tell(HANDLE pipe, uint8_t news)
 {
     OVERLAPPED write{};
     write.hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     DWORD written = 0;
-    if (::WriteFile(pipe, &news, 1, nullptr, &write) || ::GetLastError() == ERROR_IO_PENDING)
-        ::GetOverlappedResult(pipe, &write, &written, TRUE);
+    const bool told = (::WriteFile(pipe, &news, 1, nullptr, &write) || ::GetLastError() == ERROR_IO_PENDING) &&
+                      ::GetOverlappedResult(pipe, &write, &written, TRUE);
     ::CloseHandle(write.hEvent);
+    return told;
 }
 
 }  // namespace
@@ -216,7 +217,7 @@ DWORD SimulatedDeviceApi::WaitForMultipleObjects(DWORD count, const HANDLE* obje
 }
 
 // A wait gave up on the read of this event: the simulator hears of it, and is
-// waited for until it has answered (bounded: it may have gone).
+// waited for until it has answered (bounded: it may hang in a broadcast).
 void SimulatedDeviceApi::holdRead(HANDLE event)
 {
     std::unique_lock<std::mutex> hold(handlesLock);
@@ -225,7 +226,8 @@ void SimulatedDeviceApi::holdRead(HANDLE event)
         return;
     const HANDLE pipe = read->second;
     hold.unlock();
-    tell(pipe, READ_HELD);
+    if (!tell(pipe, READ_HELD))
+        return;
     if (const HANDLE answered = OpenEventA(SYNCHRONIZE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT)) {
         ::WaitForSingleObject(answered, 5000);
         ::CloseHandle(answered);

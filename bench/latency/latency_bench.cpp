@@ -1,13 +1,16 @@
 // The time from a report's arrival to the SendInput call of its key, for the
 // real worker and reader over a real device: a named pipe that stands in for
 // the handle, opened by the reader like the handle's path. A feeder thread
-// writes one report at a time, at a random moment of the output cycle,
-// toggling button 1, and waits for its key before the next. Prints
+// sends a report every millisecond, as a handle on a 1 kHz USB interval;
+// button 1 changes 2,000 times, each state held 5 to 20 ms, so that changes
+// come at random moments of the output cycle. Prints
 //   button latency: p50 N us, p99 N us, max N us; cycle 8333 us
-// and the worker thread's CPU time per second of output.
+// (from the first report with the new state to its key) and the worker
+// thread's CPU time per second of output.
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -45,7 +48,7 @@ int64_t threadCpuTime100ns()
 // the worker's CPU time at the first and the latest of them.
 struct Sent {
     HANDLE keySent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    int64_t at = 0;
+    std::atomic<int64_t> at{0};
     int64_t firstAt = 0, firstCpu = 0, lastAt = 0, lastCpu = 0;
 } sent;
 
@@ -65,13 +68,25 @@ UINT WINAPI noteSendInput(UINT count, INPUT* records, int)
     return count;
 }
 
-// No axis has a key, so only the button's byte matters.
+// 32 bytes, so that a read of the reader's 32 takes exactly one from the
+// pipe. No axis has a key: only the button bits, from byte 12 on, matter.
 std::vector<uint8_t> report(bool pressed)
 {
-    std::vector<uint8_t> bytes(17, 0);
+    std::vector<uint8_t> bytes(REPORT_BUFFER_SIZE, 0);
     bytes[0] = JOYSTICK_REPORT_ID;
-    bytes[9] = pressed ? 1 : 0;
+    bytes[12] = pressed ? 1 : 0;
     return bytes;
+}
+
+// Waits for the next millisecond's tick and sends the report; returns when.
+int64_t sendOnTick(HANDLE pipe, HANDLE tick, bool pressed)
+{
+    WaitForSingleObject(tick, INFINITE);
+    const std::vector<uint8_t> bytes = report(pressed);
+    const int64_t sentAt = counterNow();
+    DWORD written = 0;
+    WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return sentAt;
 }
 
 double percentile(std::vector<double> sorted, double share)
@@ -84,8 +99,8 @@ double percentile(std::vector<double> sorted, double share)
 int main()
 {
     const std::string path = "\\\\.\\pipe\\corvanta-latency-" + std::to_string(GetCurrentProcessId());
-    const HANDLE pipe =
-        CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 64, 64, 0, nullptr);
+    const HANDLE pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1,
+                                         32 * REPORT_BUFFER_SIZE, 32 * REPORT_BUFFER_SIZE, 0, nullptr);
     if (pipe == INVALID_HANDLE_VALUE) {
         std::printf("the pipe could not be made\n");
         return 1;
@@ -100,33 +115,35 @@ int main()
     worker.start();
     ConnectNamedPipe(pipe, nullptr);
 
-    // Waits of 5 to 20 ms between the reports put them at random moments of the cycle.
-    const HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, 2 /* high resolution */, TIMER_ALL_ACCESS);
-    const HANDLE pause = timer != nullptr ? timer : CreateWaitableTimerA(nullptr, TRUE, nullptr);
+    // 2: CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, not yet in every mingw-w64 header.
+    HANDLE tick = CreateWaitableTimerExW(nullptr, nullptr, 2, TIMER_ALL_ACCESS);
+    if (tick == nullptr)
+        tick = CreateWaitableTimerA(nullptr, FALSE, nullptr);
+    LARGE_INTEGER first;
+    first.QuadPart = -10000;
+    SetWaitableTimer(tick, &first, 1, nullptr, nullptr, FALSE);
     std::mt19937 rng(24);
-    std::uniform_int_distribution<int64_t> pauseUs(5000, 20000);
+    std::uniform_int_distribution<int> holdMs(5, 20);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> latenciesUs;
     int lost = 0;
+    bool pressed = false;
     // The first press and release only warm up: Wine takes a third of a
     // second over the first key record, looking up the keyboard layout.
     for (int i = -2; i < 2 * PRESSES; ++i) {
-        LARGE_INTEGER due;
-        due.QuadPart = -10 * pauseUs(rng);
-        SetWaitableTimer(pause, &due, 0, nullptr, nullptr, FALSE);
-        WaitForSingleObject(pause, INFINITE);
-        const std::vector<uint8_t> bytes = report(i % 2 == 0);
-        DWORD written = 0;
-        const int64_t writtenAt = counterNow();
-        WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        if (WaitForSingleObject(sent.keySent, 5000) != WAIT_OBJECT_0) {
+        pressed = !pressed;
+        const int64_t changedAt = sendOnTick(pipe, tick, pressed);
+        while (WaitForSingleObject(sent.keySent, 0) != WAIT_OBJECT_0 &&
+               counterNow() - changedAt < 5 * frequency.QuadPart)
+            sendOnTick(pipe, tick, pressed);
+        if (sent.at < changedAt)
             ++lost;
-            continue;
-        }
-        if (i >= 0)
-            latenciesUs.push_back(static_cast<double>(sent.at - writtenAt) * 1e6 /
+        else if (i >= 0)
+            latenciesUs.push_back(static_cast<double>(sent.at - changedAt) * 1e6 /
                                   static_cast<double>(frequency.QuadPart));
+        for (int ms = holdMs(rng); ms > 0; --ms)
+            sendOnTick(pipe, tick, pressed);
     }
     worker.stop();
     CloseHandle(pipe);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "device/device_link.h"
 
@@ -83,8 +84,9 @@ int readReport(DeviceLink& link, DWORD waitMs)
         return READ_OPEN_FAILED;
 
     int result = READ_FAILED;
+    const bool ended = std::exchange(reader.readEnded, false);
     if (reader.readOutstanding || issueRead(link)) {
-        const DWORD waited = link.api.WaitForSingleObject(reader.readEvent, waitMs);
+        const DWORD waited = ended ? WAIT_OBJECT_0 : link.api.WaitForSingleObject(reader.readEvent, waitMs);
         result = waited == WAIT_OBJECT_0 ? takeRead(link) : waited == WAIT_TIMEOUT ? 0 : READ_FAILED;
     }
     if (result == READ_FAILED || !reader.readOutstanding)
@@ -94,7 +96,7 @@ int readReport(DeviceLink& link, DWORD waitMs)
 
 bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs)
 {
-    const ReportReader& reader = link.reader;
+    ReportReader& reader = link.reader;
     HANDLE objects[2];
     DWORD count = 0;
     // The read's event first: it wins when both are set. While discovery
@@ -105,7 +107,9 @@ bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs)
         objects[count++] = timer;
     if (count == 0)
         return false;
-    return link.api.WaitForMultipleObjects(count, objects, FALSE, limitMs) == WAIT_OBJECT_0 && reader.readOutstanding;
+    reader.readEnded =
+        link.api.WaitForMultipleObjects(count, objects, FALSE, limitMs) == WAIT_OBJECT_0 && reader.readOutstanding;
+    return reader.readEnded;
 }
 
 void stopReading(DeviceLink& link)
@@ -118,7 +122,7 @@ void stopReading(DeviceLink& link)
         DWORD ignored = 0;
         api.CancelIoEx(reader.device, &reader.readOverlapped);
         api.GetOverlappedResult(reader.device, &reader.readOverlapped, &ignored, TRUE);
-        reader.readOutstanding = false;
+        reader.readOutstanding = reader.readEnded = false;
     }
     api.CloseHandle(reader.device);
     api.CloseHandle(reader.readEvent);

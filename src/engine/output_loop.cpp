@@ -148,15 +148,18 @@ Read takeRead(OutputState& state, CycleReads& reads, int result, const ReportBuf
     return Read::Joystick;
 }
 
-// Takes every report that has come, each running its button pass at once.
+// Takes one report that has come; a joystick report runs its button pass at once.
+Read takeComingReport(OutputState& state, CycleReads& reads, const KeyTable& table, OutputPorts& ports)
+{
+    const Read read = takeRead(state, reads, ports.takeReport(), ports.reportBuffer());
+    if (read == Read::Joystick)
+        buttonPass(state, state.newest.buttonBits, table, ports);
+    return read;
+}
+
 void takeComingReports(OutputState& state, CycleReads& reads, const KeyTable& table, OutputPorts& ports)
 {
-    while (reads.more()) {
-        const Read read = takeRead(state, reads, ports.takeReport(), ports.reportBuffer());
-        if (read == Read::Nothing)
-            return;
-        if (read == Read::Joystick)
-            buttonPass(state, state.newest.buttonBits, table, ports);
+    while (reads.more() && takeComingReport(state, reads, table, ports) != Read::Nothing) {
     }
 }
 
@@ -177,7 +180,8 @@ void waitOutCycle(OutputState& state, CycleReads& reads, int64_t frequency, int6
         }
         if (!ports.sleepUntilReport(leftUs))
             break;
-        takeComingReports(state, reads, table, ports);
+        // One report a wake: should more have come, the next wait ends at once.
+        takeComingReport(state, reads, table, ports);
     }
     // Once at least, however late the sleep ended: a report that came as it
     // ended belongs to this cycle.

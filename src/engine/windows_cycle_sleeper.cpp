@@ -1,5 +1,7 @@
 #include "engine/windows_cycle_sleeper.h"
 
+#include <cstdlib>
+
 // Not yet in every mingw-w64 header.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -57,10 +59,17 @@ DWORD setCycleTimer(CycleSleeper& sleeper, int64_t microseconds)
     const int64_t sleepUs = microseconds - sleeper.spinUs;
     if (sleeper.timer == nullptr || sleepUs <= 0)
         return 0;
-    LARGE_INTEGER due;
-    due.QuadPart = -10 * sleepUs;  // negative: relative, in 100 ns units
-    if (!SetWaitableTimer(sleeper.timer, &due, 0, nullptr, nullptr, FALSE))
-        return 0;
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    const int64_t dueAt = now.QuadPart + sleepUs * frequency.QuadPart / 1000000;
+    if (std::abs(dueAt - sleeper.dueAt) > frequency.QuadPart / 10000) {  // 100 us
+        LARGE_INTEGER due;
+        due.QuadPart = -10 * sleepUs;  // negative: relative, in 100 ns units
+        if (!SetWaitableTimer(sleeper.timer, &due, 0, nullptr, nullptr, FALSE))
+            return 0;
+        sleeper.dueAt = dueAt;
+    }
     // The limit only guards against a timer that never fires (stop waits for
     // this thread, and the user-interface thread with it); it lies far beyond
     // the timer because it runs on the coarse system clock tick.

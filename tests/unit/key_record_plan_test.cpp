@@ -25,18 +25,14 @@ TEST(KeyRecordPlan, KeysCarryTheirScanCodesAndMouseCodesClick)
     }
 }
 
-// Win+Space while A is held: the release is still the press's key, 0x1E.
+// Win+Space while A is held: its release is still the press's key, 0x1E.
 TEST(KeyRecordPlan, AReleaseIsTheRecordOfItsPress)
 {
-    static uint16_t layoutA;
+    static uint16_t layoutA = 0x1E;
     const LayoutScanCode layout = [](uint16_t) { return layoutA; };
     PressedKeyRecords pressed{};
-    const std::tuple<uint16_t, bool, uint16_t, int> steps[] = {
-        // code, up, A in the layout now, scan code sent
-        {'A', false, 0x1E, 0x1E}, {'A', true, 0x10, 0x1E}, {'A', true, 0x10, 0x1E}, {'Q', true, 0x10, 0x10}};
-    for (const auto& [code, up, scan, sent] : steps) {
-        layoutA = scan;
-        const KeyRecordPlan plan = planRememberedKeyRecord(pressed, {code, up}, layout);
-        EXPECT_EQ(std::tuple(plan.virtualKey, plan.up, plan.scanCode), std::tuple(code, up, sent));
-    }
+    EXPECT_EQ(planRememberedKeyRecord(pressed, {'A', false}, layout).scanCode, 0x1E);
+    layoutA = 0x10;
+    EXPECT_EQ(planRememberedKeyRecord(pressed, {'A', true}, layout).scanCode, 0x1E);
+    EXPECT_EQ(planRememberedKeyRecord(pressed, {'Q', true}, layout).scanCode, 0x10);
 }

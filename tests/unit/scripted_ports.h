@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/output_ports.h"
@@ -19,10 +20,7 @@ struct ScriptedReport {
 };
 
 // Comes this many microseconds after the read of a script entry (0: queued).
-struct FollowingReport {
-    int64_t afterUs;
-    ScriptedReport report;
-};
+using FollowingReport = std::pair<int64_t, ScriptedReport>;
 
 struct RecordedCall {
     int read;                      // number of reads made before this call
@@ -69,7 +67,7 @@ public:
                 buffer = report.bytes;
         }
         for (const FollowingReport& next : following[index + 1])
-            arriving.emplace(clock + next.afterUs * (FREQUENCY / 1000000), next.report);
+            arriving.emplace(clock + next.first * (FREQUENCY / 1000000), next.second);
         if (stopAfterScript && index + 1 >= static_cast<int>(script.size()))
             stopAfterScript->store(true);
         return length;

@@ -1,13 +1,11 @@
 """The key events that the output rules make of a series of reports.
 
-One run of output, from Start to Stop, fed one report a cycle by the
-simulator: from the first report with ID 1 on, every report, and every None
-(a cycle without one), is one cycle, which pulses the axis directions of the
-newest report with ID 1, all in one batch. A report with ID 1 sends one event
-per changed button in button order as the cycle before its own ends, so
-before its cycle's batch; the first, after it. Stopping adds a final cycle,
-which releases every key that is down: the pulsing directions' first, in
-direction order, then the buttons'."""
+One run of output, from Start to Stop: from the first report with ID 1 on,
+each report, or None, is one cycle, which pulses the axis directions of the
+newest with ID 1, all in one batch. A report with ID 1 sends one event per
+changed button in button order as the cycle before its own ends; the first,
+after its batch. Stopping adds a final cycle, which releases every key that is
+down: the pulsing directions' first, in direction order, then the buttons'."""
 
 AXIS_CENTRE = 511
 

@@ -19,7 +19,7 @@ constexpr int AXIS_DIRECTION_COUNT = 2 * AXIS_COUNT;
 // coming, so that a flood cannot hold off its axis pass or its end.
 constexpr int MAX_REPORTS_PER_CYCLE = 64;
 // How often the spin at the end of a wait looks whether a report has come.
-constexpr int64_t REPORT_POLL_US = 50;
+constexpr int64_t REPORT_POLL_US = 200;
 
 // What one run of the output loop carries from cycle to cycle. The loop
 // remembers the code it actually pressed for every button and axis direction,

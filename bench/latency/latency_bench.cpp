@@ -21,6 +21,7 @@
 #include "engine/emulation_worker.h"
 #include "engine/output_loop.h"
 #include "engine/windows_output_ports.h"
+#include "thread_cpu_time.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ int64_t counterNow()
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
     return now.QuadPart;
-}
-
-int64_t threadCpuTime100ns()
-{
-    FILETIME creation, exit, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
-    const auto value = [](const FILETIME& time) {
-        return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart);
-    };
-    return value(kernel) + value(user);
 }
 
 // What the worker's SendInput calls saw: when the button's key went out, and

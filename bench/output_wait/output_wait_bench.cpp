@@ -13,6 +13,7 @@
 #include "engine/emulation_worker.h"
 #include "engine/output_loop.h"
 #include "engine/windows_output_ports.h"
+#include "thread_cpu_time.h"
 #include "fake_device_api.h"
 
 namespace {
@@ -22,16 +23,6 @@ constexpr int CYCLES = 2000;
 UINT WINAPI swallowInput(UINT count, INPUT*, int)
 {
     return count;
-}
-
-int64_t threadCpuTime100ns()
-{
-    FILETIME creation, exit, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
-    const auto value = [](const FILETIME& time) {
-        return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart);
-    };
-    return value(kernel) + value(user);
 }
 
 // Passes everything to the Windows ports, except the sleeps when the worker

@@ -26,7 +26,7 @@ struct ReportReader {
     OVERLAPPED readOverlapped{};
     ReportBuffer readBuffer{};
     bool readOutstanding = false;
-    bool readEnded = false;  // a wait saw it end: no need to look again
+    bool readEnded = false;  // it ended at once, or a wait saw it end: no need to look again
     unsigned pathGeneration = 0;  // of the devicePath the device was opened at
 };
 

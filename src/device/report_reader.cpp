@@ -38,8 +38,9 @@ bool issueRead(DeviceLink& link)
 {
     ReportReader& reader = link.reader;
     reader.readOutstanding = true;
-    if (!link.api.ReadFile(reader.device, reader.readBuffer.data(), REPORT_BUFFER_SIZE, nullptr,
-                           &reader.readOverlapped))
+    reader.readEnded = link.api.ReadFile(reader.device, reader.readBuffer.data(), REPORT_BUFFER_SIZE, nullptr,
+                                         &reader.readOverlapped);
+    if (!reader.readEnded)
         reader.readOutstanding = link.api.GetLastError() == ERROR_IO_PENDING;
     return reader.readOutstanding;
 }
@@ -101,8 +102,11 @@ bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs)
     DWORD count = 0;
     // The read's event first: it wins when both are set. While discovery
     // runs reads take nothing, so a report then must not end the wait.
-    if (reader.readOutstanding && link.connected)
+    if (reader.readOutstanding && link.connected) {
+        if (reader.readEnded)
+            return true;
         objects[count++] = reader.readEvent;
+    }
     if (timer != nullptr)
         objects[count++] = timer;
     if (count == 0)

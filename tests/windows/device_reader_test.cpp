@@ -108,8 +108,10 @@ TEST_F(ReaderTest, EveryQueuedReportIsTakenInTheOrderItCameOverOneOpening)
         EXPECT_EQ(readReport(link, 0), 17);
 
         EXPECT_EQ(link.reportBuffer[0], cycle + 10);
-        const std::vector<std::string> take = {"WaitForSingleObject event 0", "GetOverlappedResult", "ReadFile"};
-        EXPECT_EQ(api.calls, ((cycle == 1 ? OPENING : std::vector<std::string>{}) + take + take));
+        // The second read ended at once: it is taken without a look at its event.
+        const std::vector<std::string> take = {"GetOverlappedResult", "ReadFile"};
+        EXPECT_EQ(api.calls, ((cycle == 1 ? OPENING : std::vector<std::string>{}) +
+                              std::vector<std::string>{"WaitForSingleObject event 0"} + take + take));
     }
     EXPECT_EQ(api.opens.size(), 1u);
 }

@@ -83,7 +83,6 @@ bool HandleServer::plugIn()
 void HandleServer::unplug()
 {
     ResetEvent(presentEvent);
-    SetEvent(answeredEvent);  // a read held meanwhile has gone with its pipe
     if (outstanding != nullptr)
         log << "returned" << std::endl;
     outstanding = nullptr;
@@ -98,6 +97,7 @@ void HandleServer::unplug()
         instance.pipe = INVALID_HANDLE_VALUE;
         instance.state = Instance::ABSENT;
     }
+    SetEvent(answeredEvent);  // a read held meanwhile has gone with its pipe
 }
 
 void HandleServer::listen(Instance& instance)
@@ -200,7 +200,11 @@ void HandleServer::advanceScript()
             pauseEnd = 0;
             break;
         case ScriptStep::CLOCK:
+            // On its clock it answers no held read: the program need not wait.
             onClock = true;
+            SetEvent(answeredEvent);
+            CloseHandle(answeredEvent);
+            answeredEvent = nullptr;
             break;
         case ScriptStep::WAIT:
             if (goSignals == 0) {

@@ -226,12 +226,14 @@ void SimulatedDeviceApi::holdRead(HANDLE event)
         return;
     const HANDLE pipe = read->second;
     hold.unlock();
-    if (!tell(pipe, READ_HELD))
+    // None while the simulator runs on its clock: nothing to tell.
+    const HANDLE answered = OpenEventA(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT);
+    if (answered == nullptr)
         return;
-    if (const HANDLE answered = OpenEventA(SYNCHRONIZE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT)) {
+    ::ResetEvent(answered);  // an answer that no wait took, or an unplugging's
+    if (tell(pipe, READ_HELD))
         ::WaitForSingleObject(answered, 5000);
-        ::CloseHandle(answered);
-    }
+    ::CloseHandle(answered);
 }
 
 HANDLE SimulatedDeviceApi::CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState,

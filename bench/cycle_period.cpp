@@ -19,13 +19,14 @@ public:
 
     ClockPorts() { buffer[0] = JOYSTICK_REPORT_ID; }
     bool deviceConnected() override { return true; }
-    int readReport() override
+    int readReport(bool) override
     {
         readTimes.push_back(counter());
         if (static_cast<int>(readTimes.size()) > CYCLES)
             stopRequested->store(true);
         return 17;
     }
+    int takeReport() override { return 0; }
     const ReportBuffer& reportBuffer() override { return buffer; }
     void sendKeys(const KeyEvent*, int) override {}
     int64_t counter() override

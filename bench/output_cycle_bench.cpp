@@ -9,7 +9,8 @@ namespace {
 class NullPorts : public OutputPorts {
 public:
     bool deviceConnected() override { return true; }
-    int readReport() override { return 17; }
+    int readReport(bool) override { return 17; }
+    int takeReport() override { return 0; }
     const ReportBuffer& reportBuffer() override { return buffer; }
     void sendKeys(const KeyEvent* events, int count) override { benchmark::DoNotOptimize(events[count - 1]); }
     int64_t counter() override { return 0; }
@@ -43,8 +44,8 @@ void fullCycle(benchmark::State& state)
     OutputState output;
     int next = 0;
     for (auto _ : state) {
-        const JoystickState joystick = decodeReport(reports[next], 17);
-        runFullCycle(output, joystick, table, false, ports);
+        output.newest = decodeReport(reports[next], 17);
+        runFullCycle(output, &output.newest.buttonBits, 1, table, false, ports);
         next ^= 1;
     }
 }

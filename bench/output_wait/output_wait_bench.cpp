@@ -1,7 +1,8 @@
-// The real worker over WindowsOutputPorts, against a device that answers
-// every read at once, for 2,000 cycles with each wait: spinning on the counter
-// through all of it (the worker as it was before it slept) and sleeping
-// through most of it. Prints for each the worker thread's CPU time per second
+// The real worker over WindowsOutputPorts, against a device that answers the
+// first read at once and then holds still, so that the cycles run on that
+// report, for 2,000 cycles with each wait: spinning on the counter through
+// all of it (the worker as it was before it slept) and sleeping through most
+// of it. Prints for each the worker thread's CPU time per second
 // of output and how far the periods stray from 8333 us.
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include "engine/emulation_worker.h"
 #include "engine/output_loop.h"
 #include "engine/windows_output_ports.h"
+#include "thread_cpu_time.h"
 #include "fake_device_api.h"
 
 namespace {
@@ -21,16 +23,6 @@ constexpr int CYCLES = 2000;
 UINT WINAPI swallowInput(UINT count, INPUT*, int)
 {
     return count;
-}
-
-int64_t threadCpuTime100ns()
-{
-    FILETIME creation, exit, kernel, user;
-    GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user);
-    const auto value = [](const FILETIME& time) {
-        return static_cast<int64_t>(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart);
-    };
-    return value(kernel) + value(user);
 }
 
 // Passes everything to the Windows ports, except the sleeps when the worker
@@ -45,7 +37,7 @@ public:
     }
 
     bool deviceConnected() override { return windows.deviceConnected(); }
-    int readReport() override
+    int readReport(bool wait) override
     {
         if (cycleStarts.size() <= CYCLES) {
             cycleStarts.push_back(lastCounter);
@@ -56,8 +48,9 @@ public:
                 SetEvent(cyclesDone);
             }
         }
-        return windows.readReport();
+        return windows.readReport(wait);
     }
+    int takeReport() override { return windows.takeReport(); }
     const ReportBuffer& reportBuffer() override { return windows.reportBuffer(); }
     void sendKeys(const KeyEvent* events, int count) override { windows.sendKeys(events, count); }
     int64_t counter() override { return lastCounter = windows.counter(); }
@@ -71,6 +64,10 @@ public:
     {
         if (sleeping)
             windows.sleepBefore(microseconds);
+    }
+    bool sleepUntilReport(int64_t microseconds) override
+    {
+        return sleeping && windows.sleepUntilReport(microseconds);
     }
     void endSleeps() override
     {

@@ -28,6 +28,7 @@ public:
     virtual BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* bytesTransferred, BOOL wait) = 0;
     virtual BOOL CancelIoEx(HANDLE file, OVERLAPPED* overlapped) = 0;
     virtual DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) = 0;
+    virtual DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) = 0;
     virtual HANDLE CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState,
                                 const char* name) = 0;
     virtual BOOL CloseHandle(HANDLE object) = 0;

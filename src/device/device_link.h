@@ -12,10 +12,6 @@
 constexpr USHORT HANDLE_VENDOR_ID = 0x04D8;
 // The longest a read waits for a report.
 constexpr DWORD REPORT_WAIT_MS = 16;
-// The most reads one cycle takes. A handle queues 32 reports for each open
-// handle by default; twice that bounds the cycle should reads never stop
-// completing at once.
-constexpr int MAX_READS_PER_CYCLE = 64;
 
 // The reader's own state, used by the worker thread alone. The device stays
 // open from the first read after discovery found the handle until output
@@ -30,6 +26,7 @@ struct ReportReader {
     OVERLAPPED readOverlapped{};
     ReportBuffer readBuffer{};
     bool readOutstanding = false;
+    bool readEnded = false;  // it ended at once, or a wait saw it end: no need to look again
     unsigned pathGeneration = 0;  // of the devicePath the device was opened at
 };
 
@@ -65,12 +62,20 @@ struct DeviceLink {
 // and returns true, exactly when the handle was found.
 bool connect(DeviceLink& link);
 
-// One cycle's read: opens the device if it is not open, takes every report
-// that has come since the last call and copies the newest into reportBuffer;
-// when none had come, waits up to REPORT_WAIT_MS for one. Returns its byte
-// count, 0 when not connected, nothing came or a read failed (which closes
-// the device), or READ_OPEN_FAILED. The buffer is not cleared between reads.
-int readReport(DeviceLink& link);
+// Takes one report: opens the device if it is not open and copies the
+// oldest report that has come and not been taken into reportBuffer; when
+// none has come, waits up to waitMs for one. Every report taken is published
+// to `live`, so one after the other they come in the order the handle sent
+// them. Returns its byte count; 0 when not connected or nothing came;
+// READ_FAILED when a read failed, which closes the device; READ_OPEN_FAILED.
+// The buffer is not cleared between reads.
+int readReport(DeviceLink& link, DWORD waitMs = REPORT_WAIT_MS);
+
+// One wait for the outstanding read to end, for `timer` (may be null) and
+// for at most limitMs: true when the read ended, so that readReport takes
+// its report without waiting. With neither a read nor a timer it returns at
+// once.
+bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs);
 
 // Cancels the outstanding read, waits for its end and closes the device; the
 // next readReport opens it again. Output calls it once it has stopped.

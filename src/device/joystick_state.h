@@ -10,6 +10,9 @@ constexpr uint8_t JOYSTICK_REPORT_ID = 1;
 // A read's result when the device could not be opened, unlike 0 for a read
 // that brought nothing: a handle that has gone shows this way.
 constexpr int READ_OPEN_FAILED = -1;
+// A read's result when a read on the open device failed, which closed it:
+// whatever the handle held before may be gone with it.
+constexpr int READ_FAILED = -2;
 constexpr int AXIS_COUNT = 6;  // X, Y, Z, Pitch, Roll, Yaw
 
 struct JoystickState {

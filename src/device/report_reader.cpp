@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "device/device_link.h"
 
@@ -31,56 +32,49 @@ bool openDevice(DeviceLink& link)
     return true;
 }
 
+// Issues the next read, which stays outstanding until taken; it may have
+// ended at once, when a report had come already. False when it failed.
+bool issueRead(DeviceLink& link)
+{
+    ReportReader& reader = link.reader;
+    reader.readOutstanding = true;
+    reader.readEnded = link.api.ReadFile(reader.device, reader.readBuffer.data(), REPORT_BUFFER_SIZE, nullptr,
+                                         &reader.readOverlapped);
+    if (!reader.readEnded)
+        reader.readOutstanding = link.api.GetLastError() == ERROR_IO_PENDING;
+    return reader.readOutstanding;
+}
+
 // Takes the outstanding read, which its event says has ended: a report that
-// came becomes the newest in reportBuffer. False when the read failed.
-bool takeRead(DeviceLink& link, int& newest)
+// came goes into reportBuffer, and the next read is issued. Returns the
+// report's byte count, 0 when it brought none, or READ_FAILED.
+int takeRead(DeviceLink& link)
 {
     ReportReader& reader = link.reader;
     DWORD length = 0;
     if (!link.api.GetOverlappedResult(reader.device, &reader.readOverlapped, &length, FALSE)) {
         // An event that was set early: the read is still under way.
         if (link.api.GetLastError() == ERROR_IO_INCOMPLETE)
-            return true;
+            return 0;
         reader.readOutstanding = false;
-        return false;
+        return READ_FAILED;
     }
     reader.readOutstanding = false;
-    if (length > 0) {
-        newest = static_cast<int>(std::min<DWORD>(length, REPORT_BUFFER_SIZE));
-        std::copy_n(reader.readBuffer.begin(), newest, link.reportBuffer.begin());
-        publishReport(link.live, link.reportBuffer, newest);
+    const int taken = static_cast<int>(std::min<DWORD>(length, REPORT_BUFFER_SIZE));
+    if (taken > 0) {
+        std::copy_n(reader.readBuffer.begin(), taken, link.reportBuffer.begin());
+        publishReport(link.live, link.reportBuffer, taken);
     }
-    return true;
-}
-
-// Issues the next read, and takes it and issues another for as long as they
-// complete at once: those reports had come already. Ends with one read
-// pending, which stays outstanding. False when a read failed.
-bool issueReads(DeviceLink& link, int& newest)
-{
-    DeviceApi& api = link.api;
-    ReportReader& reader = link.reader;
-    for (int read = 0; read < MAX_READS_PER_CYCLE && !reader.readOutstanding; ++read) {
-        reader.readOutstanding = true;
-        if (!api.ReadFile(reader.device, reader.readBuffer.data(), REPORT_BUFFER_SIZE, nullptr,
-                          &reader.readOverlapped)) {
-            reader.readOutstanding = api.GetLastError() == ERROR_IO_PENDING;
-            return reader.readOutstanding;
-        }
-        if (!takeRead(link, newest))
-            return false;
-    }
-    return true;
-}
-
-bool takeAndReissue(DeviceLink& link, int& newest)
-{
-    return takeRead(link, newest) && issueReads(link, newest);
+    // A report taken counts even when no read can follow it; the device is
+    // closed then, and the next call opens it again.
+    if (!issueRead(link))
+        return taken > 0 ? taken : READ_FAILED;
+    return taken;
 }
 
 }  // namespace
 
-int readReport(DeviceLink& link)
+int readReport(DeviceLink& link, DWORD waitMs)
 {
     if (!link.connected)
         return 0;
@@ -93,20 +87,36 @@ int readReport(DeviceLink& link)
         return READ_OPEN_FAILED;
     }
 
-    DeviceApi& api = link.api;
-    int newest = 0;
-    bool readsWork = true;
-    if (!reader.readOutstanding)
-        readsWork = issueReads(link, newest);
-    else if (api.WaitForSingleObject(reader.readEvent, 0) == WAIT_OBJECT_0)
-        readsWork = takeAndReissue(link, newest);
-    if (readsWork && newest == 0 && reader.readOutstanding) {
-        const DWORD waited = api.WaitForSingleObject(reader.readEvent, REPORT_WAIT_MS);
-        readsWork = waited == WAIT_OBJECT_0 ? takeAndReissue(link, newest) : waited == WAIT_TIMEOUT;
+    int result = READ_FAILED;
+    const bool ended = std::exchange(reader.readEnded, false);
+    if (reader.readOutstanding || issueRead(link)) {
+        const DWORD waited = ended ? WAIT_OBJECT_0 : link.api.WaitForSingleObject(reader.readEvent, waitMs);
+        result = waited == WAIT_OBJECT_0 ? takeRead(link) : waited == WAIT_TIMEOUT ? 0 : READ_FAILED;
     }
-    if (!readsWork)
+    if (result == READ_FAILED || !reader.readOutstanding)
         stopReading(link);
-    return newest;
+    return result;
+}
+
+bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs)
+{
+    ReportReader& reader = link.reader;
+    HANDLE objects[2];
+    DWORD count = 0;
+    // The read's event first: it wins when both are set. While discovery
+    // runs reads take nothing, so a report then must not end the wait.
+    if (reader.readOutstanding && link.connected) {
+        if (reader.readEnded)
+            return true;
+        objects[count++] = reader.readEvent;
+    }
+    if (timer != nullptr)
+        objects[count++] = timer;
+    if (count == 0)
+        return false;
+    reader.readEnded =
+        link.api.WaitForMultipleObjects(count, objects, FALSE, limitMs) == WAIT_OBJECT_0 && reader.readOutstanding;
+    return reader.readEnded;
 }
 
 void stopReading(DeviceLink& link)
@@ -119,7 +129,7 @@ void stopReading(DeviceLink& link)
         DWORD ignored = 0;
         api.CancelIoEx(reader.device, &reader.readOverlapped);
         api.GetOverlappedResult(reader.device, &reader.readOverlapped, &ignored, TRUE);
-        reader.readOutstanding = false;
+        reader.readOutstanding = reader.readEnded = false;
     }
     api.CloseHandle(reader.device);
     api.CloseHandle(reader.readEvent);

@@ -89,6 +89,11 @@ public:
         return ::WaitForSingleObject(object, milliseconds);
     }
 
+    DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) override
+    {
+        return ::WaitForMultipleObjects(count, objects, waitAll, milliseconds);
+    }
+
     HANDLE CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, const char* name) override
     {
         return ::CreateEventA(security, manualReset, initialState, name);

@@ -6,6 +6,11 @@ namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
+int64_t elapsedUs(OutputPorts& ports, int64_t frequency, int64_t cycleStart)
+{
+    return (ports.counter() - cycleStart) * 1000000 / frequency;
+}
+
 // Sleeps through most of the wait and spins the rest on the counter, which
 // alone decides the end: a sleep that ends late makes a cycle longer, never
 // one that ends early a cycle shorter. The spin keeps the period to a few us.
@@ -13,9 +18,8 @@ void waitUntilElapsed(OutputPorts& ports, int64_t frequency, int64_t cycleStart,
 {
     if (frequency <= 0)
         return;
-    const auto elapsedUs = [&] { return (ports.counter() - cycleStart) * 1000000 / frequency; };
-    ports.sleepBefore(boundUs - elapsedUs());
-    while (elapsedUs() < boundUs) {
+    ports.sleepBefore(boundUs - elapsedUs(ports, frequency, cycleStart));
+    while (elapsedUs(ports, frequency, cycleStart) < boundUs) {
     }
 }
 
@@ -102,6 +106,84 @@ void followOpenFailures(OutputState& state, bool openFailed, int64_t cycleStart,
         releaseAllKeys(state, table, ports);
 }
 
+// What the reads of one cycle brought. After a failed read nothing more is
+// read until the next iteration, which tries the device again.
+struct CycleReads {
+    int reports = 0;
+    bool failed = false;
+
+    bool more() const { return !failed && reports < MAX_REPORTS_PER_CYCLE; }
+};
+
+enum class Read { Nothing, Other, Joystick };
+
+// Takes the result of one read. A joystick report becomes the newest; a
+// failed read or open forgets the last one.
+Read takeRead(OutputState& state, CycleReads& reads, int result, const ReportBuffer& buffer)
+{
+    if (result <= 0) {
+        if (result < 0) {
+            state.reportSinceOpen = false;
+            reads.failed = true;
+        }
+        return Read::Nothing;
+    }
+    ++reads.reports;
+    if (buffer[0] != JOYSTICK_REPORT_ID)
+        return Read::Other;
+    state.newest = decodeReport(buffer, result);
+    state.reportSinceOpen = true;
+    return Read::Joystick;
+}
+
+// Takes one report that has come; a joystick report runs its button pass at once.
+Read takeComingReport(OutputState& state, CycleReads& reads, const KeyTable& table, OutputPorts& ports)
+{
+    const Read read = takeRead(state, reads, ports.takeReport(), ports.reportBuffer());
+    if (read == Read::Joystick)
+        buttonPass(state, state.newest.buttonBits, table, ports);
+    return read;
+}
+
+void takeComingReports(OutputState& state, CycleReads& reads, const KeyTable& table, OutputPorts& ports)
+{
+    while (reads.more() && takeComingReport(state, reads, table, ports) != Read::Nothing) {
+    }
+}
+
+// The rest of a full cycle, ended on the counter like waitUntilElapsed. A
+// report that comes meanwhile wakes the sleep and acts at once, then the
+// wait goes on to the same end; the spin looks for reports too, every
+// REPORT_POLL_US.
+void waitOutCycle(OutputState& state, CycleReads& reads, int64_t frequency, int64_t cycleStart, const KeyTable& table,
+                  OutputPorts& ports)
+{
+    if (frequency <= 0)
+        return;
+    for (;;) {
+        const int64_t leftUs = CYCLE_PERIOD_US - elapsedUs(ports, frequency, cycleStart);
+        if (!reads.more()) {
+            ports.sleepBefore(leftUs);
+            break;
+        }
+        if (!ports.sleepUntilReport(leftUs))
+            break;
+        // One report a wake: should more have come, the next wait ends at once.
+        takeComingReport(state, reads, table, ports);
+    }
+    // Once at least, however late the sleep ended: a report that came as it
+    // ended belongs to this cycle.
+    int64_t elapsed = elapsedUs(ports, frequency, cycleStart);
+    int64_t pollAtUs = 0;
+    do {
+        if (elapsed >= pollAtUs) {
+            pollAtUs = elapsed + REPORT_POLL_US;
+            takeComingReports(state, reads, table, ports);
+        }
+        elapsed = elapsedUs(ports, frequency, cycleStart);
+    } while (elapsed < CYCLE_PERIOD_US);
+}
+
 }  // namespace
 
 int32_t usableCycleSteps(int32_t cycleSteps)
@@ -126,18 +208,21 @@ int32_t directionMagnitude(const JoystickState& joystick, int direction, int32_t
     return 0;
 }
 
-void runFullCycle(OutputState& state, const JoystickState& joystick, const KeyTable& table, bool final,
+void runFullCycle(OutputState& state, const uint64_t* reportButtons, int reports, const KeyTable& table, bool final,
                   OutputPorts& ports)
 {
     KeyEvent batch[AXIS_DIRECTION_COUNT];
     // With pulses off nothing may stay down: whatever a pulse holds is released
     // at once, and nothing is pressed while they stay off.
     const bool pulsing = !final && table.pulseEnabled.load(relaxed) != 0;
-    const int count = pulsing ? axisPass(state, joystick, table, batch) : releaseHeldAxisKeys(state, batch);
+    const int count = pulsing ? axisPass(state, state.newest, table, batch) : releaseHeldAxisKeys(state, batch);
     if (count > 0)
         ports.sendKeys(batch, count);
 
-    buttonPass(state, final ? 0 : joystick.buttonBits, table, ports);
+    if (final)
+        buttonPass(state, 0, table, ports);
+    for (int i = 0; !final && i < reports; ++i)
+        buttonPass(state, reportButtons[i], table, ports);
 
     state.phase = (state.phase + 1) % usableCycleSteps(table.cycleSteps.load(relaxed));
 }
@@ -148,17 +233,33 @@ void runOutputLoop(OutputPorts& ports, const KeyTable& table, const std::atomic<
     OutputState state;
     for (;;) {
         const int64_t cycleStart = ports.counter();
-        const int result = ports.readReport();
+        int result = ports.readReport(!state.reportSinceOpen);
         const bool final = stopRequested.load();
         followOpenFailures(state, result == READ_OPEN_FAILED, cycleStart, frequency, table, ports);
-        const int length = std::max(result, 0);
-        if (!final && (length == 0 || ports.reportBuffer()[0] != JOYSTICK_REPORT_ID)) {
+        // Every report that has come is taken now; their buttons act after
+        // the axis batch, in the order the reports came.
+        CycleReads reads;
+        uint64_t reportButtons[MAX_REPORTS_PER_CYCLE];
+        int joystickReports = 0;
+        for (;;) {
+            const Read read = takeRead(state, reads, result, ports.reportBuffer());
+            if (read == Read::Nothing)
+                break;
+            if (read == Read::Joystick)
+                reportButtons[joystickReports++] = state.newest.buttonBits;
+            if (!reads.more())
+                break;
+            result = ports.takeReport();
+        }
+        if (!final && joystickReports == 0 && !state.reportSinceOpen) {
             waitUntilElapsed(ports, frequency, cycleStart, RETRY_PERIOD_US);
             continue;
         }
-        runFullCycle(state, decodeReport(ports.reportBuffer(), length), table, final, ports);
-        waitUntilElapsed(ports, frequency, cycleStart, CYCLE_PERIOD_US);
-        if (final)
+        runFullCycle(state, reportButtons, joystickReports, table, final, ports);
+        if (final) {
+            waitUntilElapsed(ports, frequency, cycleStart, CYCLE_PERIOD_US);
             return;
+        }
+        waitOutCycle(state, reads, frequency, cycleStart, table, ports);
     }
 }

@@ -14,6 +14,12 @@ constexpr int32_t AXIS_CENTRE = 511;
 // otherwise leave them down for good.
 constexpr int64_t OPEN_FAILURE_RELEASE_US = 250000;
 constexpr int AXIS_DIRECTION_COUNT = 2 * AXIS_COUNT;
+// The most reports one cycle takes. A handle queues 32 reports for each open
+// handle by default; twice that bounds the cycle should reports never stop
+// coming, so that a flood cannot hold off its axis pass or its end.
+constexpr int MAX_REPORTS_PER_CYCLE = 64;
+// How often the spin at the end of a wait looks whether a report has come.
+constexpr int64_t REPORT_POLL_US = 200;
 
 // What one run of the output loop carries from cycle to cycle. The loop
 // remembers the code it actually pressed for every button and axis direction,
@@ -26,6 +32,12 @@ struct OutputState {
     int32_t phase = 0;                                   // position in the pulse period
     bool openFailing = false;                            // the latest reads could not open the device
     int64_t openFailingSince = 0;                        // counter at the first of those reads
+    // Once a joystick report has come since the device was opened, every
+    // cycle runs, on the newest report's axes, whether or not another came:
+    // with the device held open, no new report means that nothing changed.
+    // A failed read or open forgets it.
+    bool reportSinceOpen = false;
+    JoystickState newest{};
 };
 
 // The pulse period in cycles as the loop uses it: a table value below 1 (a key
@@ -36,11 +48,14 @@ int32_t pulseDivisor(int32_t cycleSteps);
 // Y+, ...) is down at the joystick's deflection; below 1 is the dead zone.
 int32_t directionMagnitude(const JoystickState& joystick, int direction, int32_t divisor);
 
-// The axis pass, the button pass and the phase step of one full cycle, with
-// their SendInput calls. A final cycle releases every key that is down.
-void runFullCycle(OutputState& state, const JoystickState& joystick, const KeyTable& table, bool final,
+// The axis pass on the newest report, the button pass of each report the
+// cycle took (their button bits, in the order they came) and the phase step
+// of one full cycle, with their SendInput calls. A final cycle releases
+// every key that is down.
+void runFullCycle(OutputState& state, const uint64_t* reportButtons, int reports, const KeyTable& table, bool final,
                   OutputPorts& ports);
 
 // Repeats the output cycle until stopRequested is seen after a read; the
-// cycle that sees it is the final one.
+// cycle that sees it is the final one. A report that comes while a cycle
+// waits for its end runs its button pass at once; the cycle keeps its clock.
 void runOutputLoop(OutputPorts& ports, const KeyTable& table, const std::atomic<bool>& stopRequested);

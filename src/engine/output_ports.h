@@ -18,10 +18,14 @@ class OutputPorts {
 public:
     // The device link's connected flag, looked at when the worker is started.
     virtual bool deviceConnected() = 0;
-    // One cycle's read: the byte count of the newest report, now in
-    // reportBuffer(), 0 when nothing came, or READ_OPEN_FAILED when the
-    // device could not be opened.
-    virtual int readReport() = 0;
+    // The read at the top of an iteration: takes the oldest report that has
+    // come and not been taken, into reportBuffer(); with `wait`, waits a
+    // bounded time for one when none has come. Returns its byte count, 0 when
+    // nothing came, READ_FAILED when a read failed (the next read opens the
+    // device again) or READ_OPEN_FAILED when the device could not be opened.
+    virtual int readReport(bool wait) = 0;
+    // Every further report of a cycle: as readReport without waiting.
+    virtual int takeReport() = 0;
     // The buffer the reads fill; it is not cleared between reads.
     virtual const ReportBuffer& reportBuffer() = 0;
     // One SendInput call with these records.
@@ -38,6 +42,13 @@ public:
     // not override these never sleep, and the loop spins through every wait.
     virtual void beginSleeps() {}
     virtual void sleepBefore(int64_t microseconds) { (void)microseconds; }
+    // As sleepBefore, but one wait that also ends, returning true, as soon as
+    // the outstanding read has ended, so a report can be taken at once.
+    virtual bool sleepUntilReport(int64_t microseconds)
+    {
+        sleepBefore(microseconds);
+        return false;
+    }
     virtual void endSleeps() {}
     // The worker calls it once output has stopped: whatever the reads hold
     // open between cycles (the device, a read under way) is let go.

@@ -19,10 +19,15 @@ struct CycleSleeper {
     HANDLE timer = nullptr;
     int64_t spinUs = 0;
     HMODULE timeLibrary = nullptr;  // winmm, held while the resolution is raised
+    int64_t dueAt = 0;              // performance counter value the timer was set for
 };
 
 void beginCycleSleeps(CycleSleeper& sleeper);
-// Sleeps until spinUs before the given microseconds are over; returns at once
-// when they are not more than that, or when no timer is held.
+// Sets the timer to fire spinUs before the given microseconds are over and
+// returns the most a wait for it may take, in ms; 0, setting nothing, when
+// they are not more than spinUs or when no timer is held. A timer set for
+// that moment already (a report ended the wait for it) is left as it is.
+DWORD setCycleTimer(CycleSleeper& sleeper, int64_t microseconds);
+// Sleeps until the timer set so fires; returns at once when none was set.
 void sleepBefore(CycleSleeper& sleeper, int64_t microseconds);
 void endCycleSleeps(CycleSleeper& sleeper);

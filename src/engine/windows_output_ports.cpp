@@ -82,11 +82,11 @@ uint16_t foregroundLayoutScanCode(uint16_t virtualKey)
 const INPUT KeyDownRecord = keyboardTemplate(0);
 const INPUT KeyUpRecord = keyboardTemplate(KEYEVENTF_KEYUP);
 
-int buildKeyRecords(const KeyEvent* events, int count, INPUT* records)
+int buildKeyRecords(PressedKeyRecords& pressed, const KeyEvent* events, int count, INPUT* records)
 {
     const int built = std::min(count, MAX_KEY_BATCH);
     for (int i = 0; i < built; ++i) {
-        const KeyRecordPlan plan = planKeyRecord(events[i], foregroundLayoutScanCode);
+        const KeyRecordPlan plan = planRememberedKeyRecord(pressed, events[i], foregroundLayoutScanCode);
         records[i] =
             plan.mouseButton == MouseButton::None ? keyboardRecord(plan) : mouseRecord(plan.mouseButton, plan.up);
     }
@@ -100,9 +100,14 @@ bool WindowsOutputPorts::deviceConnected()
     return link.connected;
 }
 
-int WindowsOutputPorts::readReport()
+int WindowsOutputPorts::readReport(bool wait)
 {
-    return ::readReport(link);
+    return ::readReport(link, wait ? REPORT_WAIT_MS : 0);
+}
+
+int WindowsOutputPorts::takeReport()
+{
+    return ::readReport(link, 0);
 }
 
 const ReportBuffer& WindowsOutputPorts::reportBuffer()
@@ -113,7 +118,7 @@ const ReportBuffer& WindowsOutputPorts::reportBuffer()
 void WindowsOutputPorts::sendKeys(const KeyEvent* events, int count)
 {
     INPUT records[MAX_KEY_BATCH];
-    const int built = buildKeyRecords(events, count, records);
+    const int built = buildKeyRecords(pressed, events, count, records);
     sendInput(static_cast<UINT>(built), records, sizeof(INPUT));
 }
 
@@ -139,6 +144,12 @@ void WindowsOutputPorts::beginSleeps()
 void WindowsOutputPorts::sleepBefore(int64_t microseconds)
 {
     ::sleepBefore(sleeper, microseconds);
+}
+
+bool WindowsOutputPorts::sleepUntilReport(int64_t microseconds)
+{
+    const DWORD limitMs = setCycleTimer(sleeper, microseconds);
+    return awaitReport(link, limitMs > 0 ? sleeper.timer : nullptr, limitMs);
 }
 
 void WindowsOutputPorts::endSleeps()

@@ -173,7 +173,7 @@ TEST_F(HandleServerTest, ReportNotTakenIsServedAgain)
     ASSERT_NE(impatient, INVALID_HANDLE_VALUE);
     uint8_t bytes[32];
     DWORD got = 0;
-    ASSERT_TRUE(WriteFile(impatient, &READ_WAITING, 1, &got, nullptr));
+    ASSERT_TRUE(WriteFile(impatient, &READ_HELD, 1, &got, nullptr));
     ASSERT_TRUE(ReadFile(impatient, bytes, sizeof bytes, &got, nullptr));
     EXPECT_EQ(got, 17u);
     CloseHandle(impatient);
@@ -229,7 +229,7 @@ TEST_F(HandleServerTest, RemovedHandleIsGoneUntilAddedAgain)
     EXPECT_FALSE(link.connected);
     link.connected = true;  // as a reader that has not heard of the removal yet
     int result = 0;
-    for (int attempt = 0; attempt < 100 && result == 0; ++attempt)
+    for (int attempt = 0; attempt < 100 && (result == 0 || result == READ_FAILED); ++attempt)
         result = readReport(link);
     EXPECT_EQ(result, READ_OPEN_FAILED);
 

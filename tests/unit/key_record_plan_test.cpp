@@ -1,4 +1,5 @@
 #include "engine/key_record_plan.h"
+#include "engine/pressed_key_records.h"
 
 #include <gtest/gtest.h>
 
@@ -23,4 +24,16 @@ TEST(KeyRecordPlan, KeysCarryTheirScanCodesAndMouseCodesClick)
         EXPECT_EQ(std::tuple(plan.virtualKey, plan.mouseButton, plan.scanCode, plan.extended, plan.up),
                   std::tuple(code, button, scan, extended, true));
     }
+}
+
+// Win+Space while A is held: its release is still the press's key, 0x1E.
+TEST(KeyRecordPlan, AReleaseIsTheRecordOfItsPress)
+{
+    static uint16_t layoutA = 0x1E;
+    const LayoutScanCode layout = [](uint16_t) { return layoutA; };
+    PressedKeyRecords pressed{};
+    EXPECT_EQ(planRememberedKeyRecord(pressed, {'A', false}, layout).scanCode, 0x1E);
+    layoutA = 0x10;
+    EXPECT_EQ(planRememberedKeyRecord(pressed, {'A', true}, layout).scanCode, 0x1E);
+    EXPECT_EQ(planRememberedKeyRecord(pressed, {'Q', true}, layout).scanCode, 0x10);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <tuple>
+
 #include "engine_test_support.h"
 
 namespace {
@@ -85,6 +88,43 @@ TEST_F(OutputLoop, ButtonBitsComeFromByteTwelveUnlessTheReportIsSeventeenBytes)
     twenty.bytes[9] = 0xFF;  // not button bits at this length
     EXPECT_EQ(run({twenty, joystickReport({}, button(25), 17), centred()}),
               (Calls{"1: +65", "2: -65", "2: +66", "3: -66"}));
+}
+
+// Reports that come after a read: queued behind its report (after 0 us) or
+// while the cycle waits for its end (after 4000 us).
+TEST_F(OutputLoop, EveryReportActsInTheOrderItCameAndCyclesKeepTheirPhase)
+{
+    const ScriptedReport nothing{0, {}};
+    const std::tuple<std::map<int, std::vector<FollowingReport>>, std::vector<ScriptedReport>, Calls> rows[] = {
+        // Each gives its edges, after the axis batch of the newest.
+        {{{1, {{0, centred(button(1))}, {0, centred()}, {0, xAt(1023, button(1))}}}},
+         {centred(), centred(), centred()},
+         {"1: +87", "1: +65", "1: -65", "1: +65", "2: -87", "2: -65"}},
+        // At once, in their cycle; reads that bring nothing pulse on from the
+        // last report, in the same period.
+        {{{1, {{4000, xAt(700, button(1))}}}, {2, {{4000, xAt(700)}}}},
+         {xAt(700), nothing, nothing, nothing, nothing, nothing, nothing, nothing},
+         {"1: +87", "1: +65", "2: -65", "3: -87", "7: +87", "8: -87"}},
+    };
+    pulsing(0, 87, 6);
+    table.buttonKeys[0] = 65;
+    for (const auto& [following, script, expected] : rows) {
+        ScriptedPorts fresh;
+        fresh.following = following;
+        fresh.script = script;
+        EXPECT_EQ(runScript(fresh, table), expected);
+    }
+}
+
+TEST_F(OutputLoop, ACycleTakesAtMostItsShareOfAFlood)
+{
+    table.buttonKeys[0] = 65;
+    for (int i = 0; i < MAX_REPORTS_PER_CYCLE + 6; ++i)
+        ports.following[1].push_back({0, centred(i % 2 == 0 ? 0 : button(1))});
+    const Calls calls = run({centred(button(1)), ScriptedReport{0, {}}, ScriptedReport{0, {}}});
+    ASSERT_GT(calls.size(), size_t{MAX_REPORTS_PER_CYCLE});
+    EXPECT_EQ(calls[MAX_REPORTS_PER_CYCLE - 1].substr(0, 2), "1:");
+    EXPECT_EQ(calls[MAX_REPORTS_PER_CYCLE].substr(0, 2), "2:");
 }
 
 TEST_F(OutputLoop, DefaultPulseHoldsTwoOfSixCyclesAtSevenHundred)
@@ -174,6 +214,8 @@ TEST_F(OutputLoop, PulsesOffSendNoAxisEventsButButtonsStillWork)
     EXPECT_EQ(run(script), (Calls{"1: +65", "8: -65"}));
 }
 
+// Until a report has come since the device was opened, and again after a
+// failed read, an iteration without one is no cycle.
 TEST_F(OutputLoop, ReportsWithoutIdOneOrBytesAreSkippedWithoutMovingThePhase)
 {
     pulsing(0, 87, 6);
@@ -181,19 +223,22 @@ TEST_F(OutputLoop, ReportsWithoutIdOneOrBytesAreSkippedWithoutMovingThePhase)
     ScriptedReport other = xAt(1023, button(1));
     other.bytes[0] = 2;
     const ScriptedReport nothing{0, {}};
-    // Reads 2, 3 and 4 are not cycles: the pulse period runs over reads 1, 5, 6, ...
-    std::vector<ScriptedReport> script = {xAt(700), other, nothing, other};
+    // Reads 2 to 5 are not cycles: the pulse period runs over reads 1, 6, 7, ...
+    std::vector<ScriptedReport> script = {xAt(700), ScriptedReport{READ_FAILED, {}}, other, nothing, other};
     repeat(script, xAt(700), 7);
-    EXPECT_EQ(run(script), (Calls{"1: +87", "6: -87", "10: +87", "11: -87"}));
+    EXPECT_EQ(run(script), (Calls{"1: +87", "7: -87", "11: +87", "12: -87"}));
 }
 
 TEST_F(OutputLoop, IterationsLastOneCycleOrOneRetryPeriod)
 {
     ScriptedReport other = centred();
     other.bytes[0] = 2;
-    run({centred(), other, ScriptedReport{0, {}}, centred(), centred()});
+    const ScriptedReport nothing{0, {}};
+    ports.following[1] = {{4000, centred(button(1))}};
+    run({centred(), nothing, ScriptedReport{READ_FAILED, {}}, other, nothing, centred(), centred()});
     const int64_t ticksPerUs = ScriptedPorts::FREQUENCY / 1000000;
-    const std::vector<int64_t> expectedUs = {CYCLE_PERIOD_US, RETRY_PERIOD_US, RETRY_PERIOD_US, CYCLE_PERIOD_US};
+    const std::vector<int64_t> expectedUs = {CYCLE_PERIOD_US, CYCLE_PERIOD_US, RETRY_PERIOD_US,
+                                             RETRY_PERIOD_US, RETRY_PERIOD_US, CYCLE_PERIOD_US};
     ASSERT_EQ(ports.readTimes.size(), expectedUs.size() + 1);
     for (size_t i = 0; i < expectedUs.size(); ++i) {
         const int64_t length = ports.readTimes[i + 1] - ports.readTimes[i];
@@ -206,9 +251,7 @@ TEST_F(OutputLoop, IterationsLastOneCycleOrOneRetryPeriod)
 // spin on the counter finished each wait.
 TEST_F(OutputLoop, EachWaitFirstSleepsThroughWhatIsLeftOfIt)
 {
-    ScriptedReport other = centred();
-    other.bytes[0] = 2;
-    run({centred(), other, centred()});
+    run({centred(), ScriptedReport{READ_FAILED, {}}, centred()});
     const std::vector<int64_t> boundsUs = {CYCLE_PERIOD_US, RETRY_PERIOD_US, CYCLE_PERIOD_US};
     ASSERT_EQ(ports.sleeps.size(), boundsUs.size());
     for (size_t i = 0; i < boundsUs.size(); ++i) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/output_ports.h"
@@ -10,11 +13,14 @@
 // script, every SendInput call is recorded with the cycle it came in, and
 // the counter is a virtual clock that moves one microsecond per reading. A
 // sleep moves it to SLEEP_SPIN_US before the time asked, as a real one that
-// wakes early would.
+// wakes early would, or to when a report comes, if sooner.
 struct ScriptedReport {
     int length;          // 0: nothing delivered
     ReportBuffer bytes;  // copied into the buffer when length > 0
 };
+
+// Comes this many microseconds after the read of a script entry (0: queued).
+using FollowingReport = std::pair<int64_t, ScriptedReport>;
 
 struct RecordedCall {
     int read;                      // number of reads made before this call
@@ -28,6 +34,7 @@ public:
     static constexpr int64_t SLEEP_SPIN_US = 100;
 
     std::vector<ScriptedReport> script;
+    std::map<int, std::vector<FollowingReport>> following;  // by the 1-based read
     std::vector<RecordedCall> calls;
     std::vector<int64_t> readTimes;  // counter value at each read
     std::vector<int64_t> sleeps;     // the microseconds of each sleepBefore
@@ -45,7 +52,7 @@ public:
 
     bool deviceConnected() override { return connected; }
 
-    int readReport() override
+    int readReport(bool) override
     {
         const int index = static_cast<int>(readTimes.size());
         readTimes.push_back(clock);
@@ -59,8 +66,20 @@ public:
             if (length > 0)
                 buffer = report.bytes;
         }
+        for (const FollowingReport& next : following[index + 1])
+            arriving.emplace(clock + next.first * (FREQUENCY / 1000000), next.second);
         if (stopAfterScript && index + 1 >= static_cast<int>(script.size()))
             stopAfterScript->store(true);
+        return length;
+    }
+
+    int takeReport() override
+    {
+        if (arriving.empty() || arriving.begin()->first > clock)
+            return 0;
+        buffer = arriving.begin()->second.bytes;
+        const int length = arriving.begin()->second.length;
+        arriving.erase(arriving.begin());
         return length;
     }
 
@@ -82,10 +101,20 @@ public:
         if (microseconds > SLEEP_SPIN_US)
             clock += (microseconds - SLEEP_SPIN_US) * (FREQUENCY / 1000000);
     }
+    bool sleepUntilReport(int64_t microseconds) override
+    {
+        const int64_t before = clock;
+        sleepBefore(microseconds);
+        if (arriving.empty() || arriving.begin()->first > clock)
+            return false;
+        clock = std::max(before, arriving.begin()->first);
+        return true;
+    }
     void endSleeps() override { ++sleepsEnded; }
     void endReads() override { ++readsEnded; }
 
 private:
+    std::multimap<int64_t, ScriptedReport> arriving;  // by when they come
     ReportBuffer buffer{};
     int64_t clock = 0;
 };

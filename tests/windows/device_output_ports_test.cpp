@@ -94,7 +94,7 @@ TEST_F(OutputPortsTest, EverySendKeysIsItsOwnCall)
 TEST_F(OutputPortsTest, ReadsGoThroughTheDeviceLink)
 {
     EXPECT_FALSE(ports.deviceConnected());
-    EXPECT_EQ(ports.readReport(), 0);
+    EXPECT_EQ(ports.readReport(true), 0);
     EXPECT_TRUE(api.calls.empty());
 
     api.interfaces = {joystickHandle("handle")};
@@ -102,7 +102,7 @@ TEST_F(OutputPortsTest, ReadsGoThroughTheDeviceLink)
     ASSERT_TRUE(connect(link));
 
     EXPECT_TRUE(ports.deviceConnected());
-    EXPECT_EQ(ports.readReport(), 3);
+    EXPECT_EQ(ports.readReport(true), 3);
     EXPECT_EQ(&ports.reportBuffer(), &link.reportBuffer);
     EXPECT_EQ(ports.reportBuffer()[2], 3);
 }

@@ -97,18 +97,21 @@ TEST_F(ReaderTest, OpensAndReadsWithTheDocumentedArguments)
     EXPECT_EQ(api.overlappedWaits, std::vector<BOOL>{FALSE});
 }
 
-TEST_F(ReaderTest, EachCycleTakesEveryQueuedReportAndUsesTheNewestOverOneOpening)
+TEST_F(ReaderTest, EveryQueuedReportIsTakenInTheOrderItCameOverOneOpening)
 {
     for (uint8_t cycle = 1; cycle <= 3; ++cycle) {
         api.calls.clear();
         api.queued = {std::vector<uint8_t>(20, cycle), std::vector<uint8_t>(17, cycle + 10)};
 
-        EXPECT_EQ(readReport(link), 17);
+        EXPECT_EQ(readReport(link, 0), 20);
+        EXPECT_EQ(link.reportBuffer[0], cycle);
+        EXPECT_EQ(readReport(link, 0), 17);
 
         EXPECT_EQ(link.reportBuffer[0], cycle + 10);
-        EXPECT_EQ(api.calls,
-                  ((cycle == 1 ? OPENING : std::vector<std::string>{"WaitForSingleObject event 0"}) +
-                   std::vector<std::string>{"GetOverlappedResult", "ReadFile", "GetOverlappedResult", "ReadFile"}));
+        // The second read ended at once: it is taken without a look at its event.
+        const std::vector<std::string> take = {"GetOverlappedResult", "ReadFile"};
+        EXPECT_EQ(api.calls, ((cycle == 1 ? OPENING : std::vector<std::string>{}) +
+                              std::vector<std::string>{"WaitForSingleObject event 0"} + take + take));
     }
     EXPECT_EQ(api.opens.size(), 1u);
 }
@@ -137,8 +140,8 @@ TEST_F(ReaderTest, ADiscoveryThatMovesThePathMakesTheReaderReopen)
         api.queued = {std::vector<uint8_t>(17, 1)};
         EXPECT_EQ(readReport(link), 17);
         EXPECT_EQ(api.calls,
-                  ((path == HANDLE_PATH ? std::vector<std::string>{"WaitForSingleObject event 0"} : CLOSING + OPENING) +
-                   std::vector<std::string>{"GetOverlappedResult", "ReadFile"}));
+                  ((path == HANDLE_PATH ? std::vector<std::string>{} : CLOSING + OPENING) +
+                   std::vector<std::string>{"WaitForSingleObject event 16", "GetOverlappedResult", "ReadFile"}));
     }
     EXPECT_EQ(api.opens.back().path, "second");
 }
@@ -158,7 +161,7 @@ TEST_F(ReaderTest, AFailedReadClosesTheDeviceAndTheNextCycleReopens)
 {
     api.readFileError = ERROR_DEVICE_NOT_CONNECTED;
 
-    EXPECT_EQ(readReport(link), 0);
+    EXPECT_EQ(readReport(link), READ_FAILED);
 
     EXPECT_EQ(api.calls, (std::vector<std::string>{"CreateFileA device", "CreateEventA", "ReadFile",
                                                    "CloseHandle device", "CloseHandle event"}));
@@ -178,7 +181,7 @@ TEST_F(ReaderTest, NoReportWithinSixteenMillisecondsGivesNothing)
         api.waitResult = waitResult;
         api.report = std::vector<uint8_t>(20, 1);
 
-        EXPECT_EQ(readReport(link), 0);
+        EXPECT_EQ(readReport(link), waitResult == WAIT_TIMEOUT ? 0 : READ_FAILED);
 
         EXPECT_EQ(api.waitTimeouts, std::vector<DWORD>{16});
         // A read that timed out stays outstanding for the next cycle.
@@ -191,7 +194,7 @@ TEST_F(ReaderTest, AFailedCompletionGivesNothing)
 {
     api.overlappedResultFails = true;
 
-    EXPECT_EQ(readReport(link), 0);
+    EXPECT_EQ(readReport(link), READ_FAILED);
 
     EXPECT_EQ(api.calls, (OPENING + std::vector<std::string>{"WaitForSingleObject event 16", "GetOverlappedResult",
                                                              "CloseHandle device", "CloseHandle event"}));

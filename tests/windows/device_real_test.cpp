@@ -79,6 +79,11 @@ public:
         return system.WaitForSingleObject(object, milliseconds);
     }
 
+    DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) override
+    {
+        return system.WaitForMultipleObjects(count, objects, waitAll, milliseconds);
+    }
+
     BOOL CancelIoEx(HANDLE file, OVERLAPPED* overlapped) override
     {
         return isLive(file, "CancelIoEx") && system.CancelIoEx(file, overlapped);

@@ -279,6 +279,25 @@ public:
         return useEvent(object, "WaitForSingleObject, after the wait") ? waitResult : WAIT_FAILED;
     }
 
+    // A cycle's wait: the read's event, first if in it, is set while a report
+    // is queued; the cycle's timer is the system's to wait for.
+    DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) override
+    {
+        DWORD fakes = 0;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            calls.push_back("WaitForMultipleObjects " + std::to_string(milliseconds));
+            if (handles.count(objects[0]) != 0) {
+                if (!useEvent(objects[0], "WaitForMultipleObjects") || !queued.empty())
+                    return queued.empty() ? WAIT_FAILED : WAIT_OBJECT_0;
+                fakes = 1;
+            }
+        }
+        const DWORD woken = count == fakes ? WAIT_TIMEOUT
+                                           : ::WaitForMultipleObjects(count - fakes, objects + fakes, waitAll, milliseconds);
+        return woken < count - fakes ? woken + fakes : woken;
+    }
+
     BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* bytesTransferred, BOOL wait) override
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -357,10 +376,11 @@ public:
         return counts;
     }
 
-    size_t readCount()
+    // How often the reader looked at its read, once a cycle at least.
+    size_t readLooks()
     {
         std::lock_guard<std::mutex> hold(lock);
-        return reads.size();
+        return waitTimeouts.size();
     }
 
     // Changes what reads bring while another thread may be reading.

@@ -50,9 +50,9 @@ protected:
     // cycle's two: the cycle under way has ended.
     bool outputLoopReads()
     {
-        const size_t before = deviceApi.readCount();
+        const size_t before = deviceApi.readLooks();
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (deviceApi.readCount() < before + 2) {
+        while (deviceApi.readLooks() < before + 2) {
             if (std::chrono::steady_clock::now() > giveUp)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

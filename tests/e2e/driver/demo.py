@@ -37,12 +37,12 @@ def typing(word):
         yield from (report(3, buttons=[BUTTONS[letter]]), report(1), pause(200))
 
 
-# X at 800 holds the key down in 3 of every 6 cycles; the script ends with
-# the axis back in the centre, so the number of pulses is fixed by the
-# number of reports, one output cycle each.
+# X at 600 presses the key in 1 of every 6 cycles; the script ends with the
+# axis back in the centre, so the number of pulses is fixed by the number of
+# reports, one output cycle each, whatever phase the pauses left the pulse at.
 HELD_BUTTON = 5
 HELD_LABEL_ID = 10005 + 3 * (HELD_BUTTON - 1)
-SCRIPT = [WAIT, *typing(WORD), report(36, x=800), report(1, buttons=[HELD_BUTTON])]
+SCRIPT = [WAIT, *typing(WORD), report(36, x=600), report(1, buttons=[HELD_BUTTON])]
 EXPECTED_TEXT = "".join(CHARACTERS[code] for kind, code in output_run(TABLE, delivered(SCRIPT)) if kind == "down")
 
 

@@ -1,9 +1,10 @@
 """The key events that the output rules make of a series of reports.
 
-One run of output, from Start to Stop: every report with ID 1 is one cycle;
-reports with another ID give no cycle at all. Each cycle first pulses the axis
-directions, all in one batch, then sends one event per changed button in
-button order. Stopping adds a final cycle, which releases every key that is
+One run of output, from Start to Stop: from the first report with ID 1 on,
+each report, or None, is one cycle, which pulses the axis directions of the
+newest with ID 1, all in one batch. A report with ID 1 sends one event per
+changed button in button order as the cycle before its own ends; the first,
+after its batch. Stopping adds a final cycle, which releases every key that is
 down: the pulsing directions' first, in direction order, then the buttons'."""
 
 AXIS_CENTRE = 511
@@ -32,11 +33,17 @@ def output_run(table, reports):
     phase = 0
     held = [False] * 12
     previous = 0
+    newest = None
     for report in reports:
-        if report.id != 1:
+        late = []
+        if report is not None and report.id == 1:
+            edges = button_edges(table, previous, report.button_bits())
+            events, late = (events + edges, []) if newest is not None else (events, edges)
+            previous, newest = report.button_bits(), report
+        if newest is None:
             continue
         # With pulses off no direction is ever pressed.
-        for direction, width in enumerate(magnitudes(report, table.cycle_steps)):
+        for direction, width in enumerate(magnitudes(newest, table.cycle_steps)):
             key = table.axis_key(direction)
             if key == 0 or not table.pulse_enabled:
                 continue
@@ -46,8 +53,7 @@ def output_run(table, reports):
             elif width <= phase and held[direction]:
                 events.append(("up", key))
                 held[direction] = False
-        events += button_edges(table, previous, report.button_bits())
-        previous = report.button_bits()
+        events += late
         phase = (phase + 1) % table.cycle_steps
     events += [("up", table.axis_key(direction)) for direction in range(12) if held[direction]]
     events += button_edges(table, previous, 0)

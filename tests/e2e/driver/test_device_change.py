@@ -17,7 +17,7 @@ TABLE = KeyTable(buttons={1: VK_A, 2: VK_B}, axes={"X+": VK_D}, pulse_enabled=Tr
 # A memory stick goes while button 1 is held; D, A and B are down when the
 # handle is pulled out, B when it goes without any notice.
 FIRST_RUN = [report(1, buttons=[1]), EJECT, report(2, buttons=[1]), report(4, x=1023, buttons=[1, 2])]
-SECOND_RUN = [report(2, x=600), report(3, x=600, buttons=[2])]
+SECOND_RUN = [report(2, x=600), report(3, x=600, buttons=[2]), report(1, buttons=[2])]  # X still as it goes
 # The handle is not plugged in when the program starts.
 SCRIPT = [REMOVE, WAIT, ADD, *FIRST_RUN, WAIT, REMOVE, WAIT, ADD, *SECOND_RUN, VANISH]
 

@@ -28,14 +28,14 @@ SCRIPT = [
     report(2),
     report(1, buttons=[3]),
     report(1, buttons=[3, 40]),
-    report(1, id=2),                         # not the handle's report: no cycle
+    report(1, id=2),                         # not the handle's report: a cycle on the last one
     *pulsing(9),
-    # Reads time out and nothing moves. A read gives up after 16 ms, so the
-    # two such reads asserted below fit more than ten times into the pause.
+    # No report comes, and the cycles pulse on from the last one.
     pause(400),
     *pulsing(9),
-    report(1, x=1023, buttons=[1], id=2),    # no cycle either
+    report(1, x=1023, buttons=[1], id=2),    # a cycle on the last one again
     *pulsing(7, length=20),                  # buttons from byte 12 on
+    report(1, buttons=[3, 40]),              # still: the cycles until Stop send nothing
 ]
 
 
@@ -55,6 +55,11 @@ ROUNDS = 20
 ON_ITS_CLOCK = [CLOCK, *[step for _ in range(ROUNDS) for step in (
     WAIT, report(1, buttons=[1, 2]), WAIT, report(1, buttons=[2]), pause(3), report(1))],
     WAIT, report(500), report(1000, buttons=[3]), report(500)]
+# Then button 1 held for 3 ms and let go for 37, ten times; then X held halfway
+# while the handle stays silent.
+PRESSES = 10
+TAPS_AND_A_STILL_AXIS = [*[step for _ in range(PRESSES) for step in (WAIT, report(3, buttons=[1]), report(37))],
+                         WAIT, report(1, x=767), WAIT, report(1)]
 
 
 def cycles_between(events, first, second, clock=VK_A):
@@ -88,13 +93,17 @@ class KeyOutputTest(e2e_case.EmulatorTestCase):
 
         reports = delivered(SCRIPT)
         self.assertEqual(sum(line.startswith("taken") for line in simulator.lines), len(reports))
-        # The pause: the reads found nothing, gave up and came back, again
-        # and again, instead of waiting for the next report.
+        # The pause: cycle after cycle ended without a report, instead of
+        # waiting for the next; each gave up on the read once, the first of
+        # them the cycle of the report before the pause.
         pause_line = SCRIPT.index(pause(400)) + 1
         log = simulator.lines
         before = max(n for n, line in enumerate(log) if line.startswith(f"taken {pause_line - 1} "))
         after = log.index(f"taken {pause_line + 1} 1")
-        self.assertGreaterEqual(sum(line.startswith("held") for line in log[before:after]), 2, log[before:after])
+        held = sum(line.startswith("held") for line in log[before:after])
+        self.assertGreaterEqual(held, 2, log[before:after])
+        paused_at = len(delivered(SCRIPT[:pause_line - 1]))
+        reports[paused_at:paused_at] = [None] * (held - 1)
         self.assertEqual(events, output_run(TABLE, reports))
 
         # The same, restated from the rules by hand.
@@ -130,25 +139,33 @@ class KeyOutputTest(e2e_case.EmulatorTestCase):
         self.close_emulator(emulator)
 
     def test_no_report_of_a_handle_on_its_own_clock_is_lost_or_late(self):
-        key_file = self.write_key_file(KeyTable(buttons={1: VK_A, 2: VK_B, 3: VK_C}))
+        table = KeyTable(buttons={1: VK_A, 2: VK_B, 3: VK_C}, axes={"X+": VK_D}, pulse_enabled=True)
+        key_file = self.write_key_file(table)
         self.write_settings(last_file=windows_path(key_file), run_by_default=True)
         recorder = self.start_recorder()
-        simulator = self.start_simulator(ON_ITS_CLOCK)
+        simulator = self.start_simulator(ON_ITS_CLOCK + TAPS_AND_A_STILL_AXIS)
         emulator, _ = self.start_emulator(title=r"\[keys\.qvxkeys\] - Connected$")
         self.bring_recorder_forward(recorder)
 
         # Every key comes up while output runs, not at its end.
         expected = []
-        for events in [[("down", VK_A), ("down", VK_B)], [("up", VK_A), ("up", VK_B)]] * ROUNDS + [[("down", VK_C), ("up", VK_C)]]:
+        for events in ([[("down", VK_A), ("down", VK_B)], [("up", VK_A), ("up", VK_B)]] * ROUNDS +
+                       [[("down", VK_C), ("up", VK_C)]] + [[("down", VK_A), ("up", VK_A)]] * PRESSES):
             simulator.send("go")
             expected += events
             self.assert_becomes(lambda: [(kind, int(code)) for kind, code, _ in self.key_log_lines()
                                          if kind in ("down", "up")], expected)
+        simulator.send("go")
+        self.wait_until(lambda: [line[:2] for line in self.key_log_lines()].count(["up", str(VK_D)]) >= 3,
+                        "X held halfway does not pulse")
+        simulator.send("go")
         simulator.expect("done", timeout=60)
         self.close_emulator(emulator)
         simulator.send("quit")
         self.assertEqual(simulator.wait(), 0)
-        self.assertEqual(self.recorded_keys(recorder), expected)
+        events = self.recorded_keys(recorder)
+        # Pulses of D after the rest, each pressed and released.
+        self.assertEqual(events, expected + [("down", VK_D), ("up", VK_D)] * ((len(events) - len(expected)) // 2))
         self.assertEqual([line for line in simulator.lines if line.startswith("lost")], [])
         # No backlog: the cycle that lets go of C takes the first report
         # without button 3 at the latest one cycle after it could have, here

@@ -43,7 +43,8 @@ void broadcastVolumeRemoval()
 HandleServer::HandleServer(std::vector<ScriptStep> steps, std::ostream& log)
     : steps(std::move(steps)), log(log),
       presentEvent(CreateEventA(nullptr, TRUE, FALSE, SIMULATED_HANDLE_PRESENT_EVENT)),
-      writeEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+      writeEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      answeredEvent(CreateEventA(nullptr, FALSE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT))
 {
     for (Instance& instance : instances)
         instance.overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -55,6 +56,7 @@ HandleServer::~HandleServer()
     for (Instance& instance : instances)
         CloseHandle(instance.overlapped.hEvent);
     CloseHandle(writeEvent);
+    CloseHandle(answeredEvent);
     CloseHandle(presentEvent);
 }
 
@@ -95,12 +97,13 @@ void HandleServer::unplug()
         instance.pipe = INVALID_HANDLE_VALUE;
         instance.state = Instance::ABSENT;
     }
+    SetEvent(answeredEvent);  // a read held meanwhile has gone with its pipe
 }
 
 void HandleServer::listen(Instance& instance)
 {
     instance.state = Instance::LISTENING;
-    instance.readsWaiting = instance.untaken = instance.untilReached = 0;
+    instance.untaken = instance.untilReached = 0;
     ResetEvent(instance.overlapped.hEvent);
     if (ConnectNamedPipe(instance.pipe, &instance.overlapped))
         return;  // completes through the event
@@ -146,11 +149,13 @@ void HandleServer::onCompleted(Instance& instance)
         return;
     }
     for (const uint8_t news : std::basic_string_view<uint8_t>(instance.news, bytes)) {
-        if (news == READ_WAITING && instance.readsWaiting++ == 0)
+        if (news == READ_WAITING)
             instance.waitingSince = GetTickCount64();
         instance.readsSince += news == READ_WAITING;
-        if (news == READ_HELD)
+        if (news == READ_HELD) {
             log << "held " << GetTickCount64() - instance.waitingSince << std::endl;
+            heldRead = &instance;
+        }
         if (news == REPORT_TAKEN)
             instance.untaken -= instance.untaken > 0;
         if (news == REPORT_TAKEN && instance.untilReached > 0 && --instance.untilReached == 0)
@@ -196,7 +201,11 @@ void HandleServer::advanceScript()
             pauseEnd = 0;
             break;
         case ScriptStep::CLOCK:
+            // On its clock it answers no held read: the program need not wait.
             onClock = true;
+            SetEvent(answeredEvent);
+            CloseHandle(answeredEvent);
+            answeredEvent = nullptr;
             break;
         case ScriptStep::WAIT:
             if (goSignals == 0) {
@@ -284,21 +293,17 @@ bool HandleServer::write(Instance& instance, const std::vector<uint8_t>& bytes)
     return sent && GetOverlappedResult(instance.pipe, &write, &written, TRUE);
 }
 
-// Gives the current report to the connection whose read has waited longest.
+// Answers the read that was given up: with the current report unless the
+// script holds back, runs on its clock or has a report out already.
 void HandleServer::serve()
 {
-    if (onClock || outstanding != nullptr || cursor >= steps.size() || steps[cursor].kind != ScriptStep::REPORT)
+    if (heldRead == nullptr)
         return;
-    Instance* oldest = nullptr;
-    for (Instance& instance : instances)
-        if (instance.state == Instance::OPEN && instance.readsWaiting > 0 &&
-            (!oldest || instance.order < oldest->order))
-            oldest = &instance;
-    if (oldest == nullptr)
-        return;
-    --oldest->readsWaiting;
-    if (write(*oldest, encodeReport(steps[cursor].report)))
-        outstanding = oldest;
+    if (!onClock && outstanding == nullptr && heldRead->state == Instance::OPEN && cursor < steps.size() &&
+        steps[cursor].kind == ScriptStep::REPORT && write(*heldRead, encodeReport(steps[cursor].report)))
+        outstanding = heldRead;
+    heldRead = nullptr;
+    SetEvent(answeredEvent);
 }
 
 DWORD HandleServer::untilWake() const

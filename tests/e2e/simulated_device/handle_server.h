@@ -7,9 +7,10 @@
 #include "handle_script.h"
 
 // Serves a script over the simulated handle's pipe. Until a "clock" step,
-// each report goes to one waiting read at a time, in script order, and counts
-// as delivered only when the program's side answers that it took it; a
-// report still untaken when its connection closes is served again. While the
+// each report goes to one read at a time, in script order, as the program's
+// wait for it gives up, and counts as delivered only when the program's side
+// answers that it took it; a report still untaken when its connection closes
+// is served again. While the
 // script holds back, and after its end, reads get nothing. On the clock, each
 // report is written at once into every open connection that holds fewer than
 // QUEUE_LIMIT untaken ones: what is in a pipe cannot be taken back, so a full
@@ -48,7 +49,6 @@ private:
         HANDLE pipe = INVALID_HANDLE_VALUE;
         OVERLAPPED overlapped{};
         State state = ABSENT;
-        int readsWaiting = 0;
         ULONGLONG waitingSince = 0;
         int untaken = 0;       // reports written on the clock
         int untilReached = 0;  // takes until a step's first is taken
@@ -74,8 +74,10 @@ private:
     std::ostream& log;
     HANDLE presentEvent;
     HANDLE writeEvent;
+    HANDLE answeredEvent;
     Instance instances[PIPE_INSTANCES];
     Instance* outstanding = nullptr;  // holds a report not yet taken
+    Instance* heldRead = nullptr;     // its read gave up and awaits the answer
     size_t cursor = 0;
     int takenOfStep = 0;  // on the clock: sent
     int goSignals = 0;

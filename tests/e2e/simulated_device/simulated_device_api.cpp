@@ -36,14 +36,15 @@ bool isSimulatedPath(const char* path)
 
 // Tells the simulator about a read. The handle was opened for overlapped
 // I/O, so the write needs its own record and event.
-void tell(HANDLE pipe, uint8_t news)
+bool tell(HANDLE pipe, uint8_t news)
 {
     OVERLAPPED write{};
     write.hEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     DWORD written = 0;
-    if (::WriteFile(pipe, &news, 1, nullptr, &write) || ::GetLastError() == ERROR_IO_PENDING)
-        ::GetOverlappedResult(pipe, &write, &written, TRUE);
+    const bool told = (::WriteFile(pipe, &news, 1, nullptr, &write) || ::GetLastError() == ERROR_IO_PENDING) &&
+                      ::GetOverlappedResult(pipe, &write, &written, TRUE);
     ::CloseHandle(write.hEvent);
+    return told;
 }
 
 }  // namespace
@@ -200,14 +201,39 @@ DWORD SimulatedDeviceApi::WaitForSingleObject(HANDLE object, DWORD milliseconds)
 {
     answeredHere = false;
     const DWORD result = system.WaitForSingleObject(object, milliseconds);
-    std::unique_lock<std::mutex> hold(handlesLock);
-    const auto read = pipeOfEvent.find(object);
-    if (result == WAIT_TIMEOUT && milliseconds > 0 && read != pipeOfEvent.end() && pipeHandles.count(read->second)) {
-        const HANDLE pipe = read->second;
-        hold.unlock();
-        tell(pipe, READ_HELD);
-    }
+    if (result == WAIT_TIMEOUT && milliseconds > 0)
+        holdRead(object);
     return result;
+}
+
+// A cycle's wait, the read's event first: ended otherwise, it gave up on it.
+DWORD SimulatedDeviceApi::WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds)
+{
+    answeredHere = false;
+    const DWORD result = system.WaitForMultipleObjects(count, objects, waitAll, milliseconds);
+    if (result != WAIT_OBJECT_0)
+        holdRead(objects[0]);
+    return result;
+}
+
+// A wait gave up on the read of this event: the simulator hears of it, and is
+// waited for until it has answered (bounded: it may hang in a broadcast).
+void SimulatedDeviceApi::holdRead(HANDLE event)
+{
+    std::unique_lock<std::mutex> hold(handlesLock);
+    const auto read = pipeOfEvent.find(event);
+    if (read == pipeOfEvent.end() || !pipeHandles.count(read->second))
+        return;
+    const HANDLE pipe = read->second;
+    hold.unlock();
+    // None while the simulator runs on its clock: nothing to tell.
+    const HANDLE answered = OpenEventA(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, SIMULATED_HANDLE_ANSWERED_EVENT);
+    if (answered == nullptr)
+        return;
+    ::ResetEvent(answered);  // an answer that no wait took, or an unplugging's
+    if (tell(pipe, READ_HELD))
+        ::WaitForSingleObject(answered, 5000);
+    ::CloseHandle(answered);
 }
 
 HANDLE SimulatedDeviceApi::CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState,

@@ -29,6 +29,7 @@ public:
     BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* bytesTransferred, BOOL wait) override;
     BOOL CancelIoEx(HANDLE file, OVERLAPPED* overlapped) override;
     DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) override;
+    DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) override;
     HANDLE CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, const char* name) override;
     BOOL CloseHandle(HANDLE object) override;
     DWORD GetLastError() override;
@@ -41,6 +42,7 @@ private:
     ULONG_PTR interfaceMark() const { return reinterpret_cast<ULONG_PTR>(this); }
     bool isQueryHandle(HANDLE handle);
     bool isPipeHandle(HANDLE handle);
+    void holdRead(HANDLE event);
 
     DeviceApi& system;
     // The class list that lists the simulated handle, and its index there:

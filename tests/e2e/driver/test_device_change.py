@@ -94,7 +94,7 @@ class DeviceChangeTest(e2e_case.EmulatorTestCase):
         simulator = self.start_simulator(LIVE_SCRIPT)
         emulator, _ = self.start_emulator(title=r"\[keys\.qvxkeys\] - Connected$")
         self.assertEqual(self.output_buttons(), (True, False))
-        simulator.expect("held")  # a read of the window's own waits on the handle
+        simulator.expect("opened")  # the window's own reader, as output is stopped
         left, top, _, bottom = self.control(BUTTON_1_LABEL_ID).rect
         label_margin = (left + 12, (top + bottom) // 2)  # the text is right-aligned
         left, top, right, bottom = self.tab_rects()[1]

@@ -118,6 +118,7 @@ void HandleServer::onConnected(Instance& instance)
 {
     instance.state = Instance::OPEN;
     instance.order = ++connections;
+    log << "opened" << std::endl;
     awaitAnswer(instance);
 }
 

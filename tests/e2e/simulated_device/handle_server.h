@@ -24,8 +24,8 @@
 // after n of the program's reads had gone waiting since it went out), "lost
 // <line> <n>" (n of its reports went out while no connection was open),
 // "unplugged <GetTickCount>" (as the handle goes), "removed", "added",
-// "vanished", "ejected", "closed" (the program's side closed a connection)
-// and "done".
+// "vanished", "ejected", "opened" and "closed" (the program's side opened or
+// closed a connection) and "done".
 class HandleServer {
 public:
     HandleServer(std::vector<ScriptStep> steps, std::ostream& log);

@@ -203,7 +203,7 @@ TEST_F(HandleServerTest, WaitHoldsReportsBackUntilGo)
     // Released before the server saw those reads end, the report would go
     // to a connection already closed, where no "held" line is logged.
     std::string written = awaitText("held ");
-    EXPECT_EQ(written.rfind("ready\nwaiting\nheld ", 0), 0u) << written;
+    EXPECT_EQ(written.rfind("ready\nwaiting\nopened\nheld ", 0), 0u) << written;
     go();
     ASSERT_EQ(readUntilReport(), 17);
     EXPECT_EQ(decodeReport(link.reportBuffer, 17).axisValue[2], 0);

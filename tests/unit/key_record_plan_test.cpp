@@ -29,7 +29,8 @@ TEST(KeyRecordPlan, KeysCarryTheirScanCodesAndMouseCodesClick)
 // Win+Space while A is held: its release is still the press's key, 0x1E.
 TEST(KeyRecordPlan, AReleaseIsTheRecordOfItsPress)
 {
-    static uint16_t layoutA = 0x1E;
+    static uint16_t layoutA;
+    layoutA = 0x1E;  // each repetition of the test starts on the first layout
     const LayoutScanCode layout = [](uint16_t) { return layoutA; };
     PressedKeyRecords pressed{};
     EXPECT_EQ(planRememberedKeyRecord(pressed, {'A', false}, layout).scanCode, 0x1E);

@@ -46,10 +46,10 @@ int main()
 {
     KeyTable table;
     ClockPorts ports;
-    std::atomic<bool> stopRequested{false};
-    ports.stopRequested = &stopRequested;
+    OutputRequests requests;
+    ports.stopRequested = &requests.stop;
     ports.readTimes.reserve(CYCLES + 2);
-    runOutputLoop(ports, table, stopRequested);
+    runOutputLoop(ports, table, requests);
 
     std::vector<double> deviationUs;
     for (size_t i = 1; i < ports.readTimes.size(); ++i)

@@ -13,9 +13,11 @@ constexpr USHORT HANDLE_VENDOR_ID = 0x04D8;
 // The longest a read waits for a report.
 constexpr DWORD REPORT_WAIT_MS = 16;
 
-// The reader's own state, used by the worker thread alone. The device stays
-// open from the first read after discovery found the handle until output
-// stops, the handle's path changes, or a read fails; one overlapped read is
+// The reader's own state, used by one reading thread at a time: the output
+// worker, or the window's own reader while output is stopped; the UI thread
+// ends the one before it starts the other. The device stays open from the
+// first read after discovery found the handle until that thread stops
+// reading, the handle's path changes, or a read fails; one overlapped read is
 // outstanding on it all the while. The reader creates the read's event with
 // the device and closes both together, after cancelling the outstanding read
 // and waiting for its end: the system writes a read's completion into
@@ -78,7 +80,8 @@ int readReport(DeviceLink& link, DWORD waitMs = REPORT_WAIT_MS);
 bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs);
 
 // Cancels the outstanding read, waits for its end and closes the device; the
-// next readReport opens it again. Output calls it once it has stopped.
+// next readReport opens it again. The reading thread calls it as it stops
+// reading. `live` shows nothing held until a report comes again.
 void stopReading(DeviceLink& link);
 
 // The process's link, bound to the real system calls (system_device_link.cpp);

@@ -12,7 +12,6 @@ void publishReport(LiveInput& live, const ReportBuffer& report, int length)
     live.buttonBits.store(state.buttonBits, relaxed);
     for (int k = 0; k < AXIS_COUNT; ++k)
         live.axisValue[k].store(state.axisValue[k], relaxed);
-    live.reports.fetch_add(1, relaxed);
 }
 
 JoystickState liveState(const LiveInput& live)
@@ -29,5 +28,4 @@ void clearLiveInput(LiveInput& live)
     live.buttonBits.store(0, relaxed);
     for (auto& axis : live.axisValue)
         axis.store(511, relaxed);
-    live.reports.fetch_add(1, relaxed);
 }

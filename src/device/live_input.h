@@ -13,13 +13,12 @@
 struct LiveInput {
     std::atomic<uint64_t> buttonBits{0};
     std::atomic<int32_t> axisValue[AXIS_COUNT] = {511, 511, 511, 511, 511, 511};
-    // Counts the published reports, so a view can tell that something came.
-    std::atomic<uint32_t> reports{0};
 };
 
 // Publishes the report in the buffer when it is a joystick report (ID 1).
 void publishReport(LiveInput& live, const ReportBuffer& report, int length);
 // The state as the view sees it now.
 JoystickState liveState(const LiveInput& live);
-// Back to nothing held and every axis at rest: the handle is gone.
+// Back to nothing held and every axis at rest: the handle is gone, or no
+// longer read, so what it holds is not known.
 void clearLiveInput(LiveInput& live);

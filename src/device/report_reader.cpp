@@ -105,7 +105,8 @@ bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs)
     DWORD count = 0;
     // The read's event first: it wins when both are set. While discovery
     // runs reads take nothing, so a report then must not end the wait.
-    if (reader.readOutstanding && link.connected) {
+    const bool watchingRead = reader.readOutstanding && link.connected;
+    if (watchingRead) {
         if (reader.readEnded)
             return true;
         objects[count++] = reader.readEvent;
@@ -114,8 +115,9 @@ bool awaitReport(DeviceLink& link, HANDLE timer, DWORD limitMs)
         objects[count++] = timer;
     if (count == 0)
         return false;
-    reader.readEnded =
-        link.api.WaitForMultipleObjects(count, objects, FALSE, limitMs) == WAIT_OBJECT_0 && reader.readOutstanding;
+    // The timer alone says nothing of the read.
+    const DWORD woken = link.api.WaitForMultipleObjects(count, objects, FALSE, limitMs);
+    reader.readEnded = watchingRead && woken == WAIT_OBJECT_0;
     return reader.readEnded;
 }
 
@@ -135,4 +137,7 @@ void stopReading(DeviceLink& link)
     api.CloseHandle(reader.readEvent);
     reader.device = INVALID_HANDLE_VALUE;
     reader.readEvent = nullptr;
+    // Until the next opening brings a report, what the handle holds is not
+    // known: the view shows nothing held rather than what it last saw.
+    clearLiveInput(link.live);
 }

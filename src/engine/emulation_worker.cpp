@@ -13,7 +13,8 @@ void EmulationWorker::start()
 {
     if (!ports.deviceConnected())
         return;
-    stopRequested.store(false);
+    requests.stop.store(false);
+    requests.renew.store(false);
     thread = std::thread(&EmulationWorker::threadBody, this);
     isRunning = true;
 }
@@ -22,15 +23,21 @@ void EmulationWorker::stop()
 {
     if (!isRunning)
         return;
-    stopRequested.store(true);
+    requests.stop.store(true);
     thread.join();
     isRunning = false;
+}
+
+void EmulationWorker::renewKeys()
+{
+    if (isRunning)
+        requests.renew.store(true);
 }
 
 void EmulationWorker::threadBody()
 {
     ports.beginSleeps();
-    runOutputLoop(ports, table, stopRequested);
+    runOutputLoop(ports, table, requests);
     ports.endReads();
     ports.endSleeps();
 }

@@ -2,12 +2,13 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/output_loop.h"
 #include "engine/output_ports.h"
 #include "model/key_table.h"
 
 // The one background thread: runs the output loop between start and stop.
-// start, stop and running belong to the UI thread; stopRequested is the only
-// signal to the worker.
+// start, stop, renewKeys and running belong to the UI thread; the requests
+// are the only signals to the worker.
 class EmulationWorker {
 public:
     EmulationWorker(OutputPorts& ports, const KeyTable& table);
@@ -24,14 +25,17 @@ public:
     // waits for the thread to end. Nothing happens while not running.
     void stop();
     bool running() const { return isRunning; }
-
-    std::atomic<bool> stopRequested{false};
+    // After a whole other table was put in place: the worker's next cycle
+    // lets go of the old keys and presses the new ones of what is held.
+    // Nothing happens while not running.
+    void renewKeys();
 
 private:
     void threadBody();
 
     OutputPorts& ports;
     const KeyTable& table;
+    OutputRequests requests;
     std::thread thread;
     bool isRunning = false;
 };

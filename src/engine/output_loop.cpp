@@ -169,7 +169,10 @@ void waitOutCycle(OutputState& state, CycleReads& reads, int64_t frequency, int6
         if (!ports.sleepUntilReport(leftUs))
             break;
         // One report a wake: should more have come, the next wait ends at once.
-        takeComingReport(state, reads, table, ports);
+        // A wake that brought nothing once the time is up ends the waits, so
+        // that a read's event that stays set cannot hold the cycle past its end.
+        if (takeComingReport(state, reads, table, ports) == Read::Nothing && leftUs <= 0)
+            break;
     }
     // Once at least, however late the sleep ended: a report that came as it
     // ended belongs to this cycle.
@@ -227,14 +230,14 @@ void runFullCycle(OutputState& state, const uint64_t* reportButtons, int reports
     state.phase = (state.phase + 1) % usableCycleSteps(table.cycleSteps.load(relaxed));
 }
 
-void runOutputLoop(OutputPorts& ports, const KeyTable& table, const std::atomic<bool>& stopRequested)
+void runOutputLoop(OutputPorts& ports, const KeyTable& table, OutputRequests& requests)
 {
     const int64_t frequency = ports.counterFrequency();
     OutputState state;
     for (;;) {
         const int64_t cycleStart = ports.counter();
         int result = ports.readReport(!state.reportSinceOpen);
-        const bool final = stopRequested.load();
+        const bool final = requests.stop.load();
         followOpenFailures(state, result == READ_OPEN_FAILED, cycleStart, frequency, table, ports);
         // Every report that has come is taken now; their buttons act after
         // the axis batch, in the order the reports came.
@@ -250,6 +253,12 @@ void runOutputLoop(OutputPorts& ports, const KeyTable& table, const std::atomic<
             if (!reads.more())
                 break;
             result = ports.takeReport();
+        }
+        if (requests.renew.exchange(false)) {
+            releaseAllKeys(state, table, ports);
+            // Pressed again from the newest report, even when none came now.
+            if (joystickReports == 0 && state.reportSinceOpen)
+                reportButtons[joystickReports++] = state.newest.buttonBits;
         }
         if (!final && joystickReports == 0 && !state.reportSinceOpen) {
             waitUntilElapsed(ports, frequency, cycleStart, RETRY_PERIOD_US);

@@ -55,7 +55,17 @@ int32_t directionMagnitude(const JoystickState& joystick, int direction, int32_t
 void runFullCycle(OutputState& state, const uint64_t* reportButtons, int reports, const KeyTable& table, bool final,
                   OutputPorts& ports);
 
-// Repeats the output cycle until stopRequested is seen after a read; the
-// cycle that sees it is the final one. A report that comes while a cycle
-// waits for its end runs its button pass at once; the cycle keeps its clock.
-void runOutputLoop(OutputPorts& ports, const KeyTable& table, const std::atomic<bool>& stopRequested);
+// What the UI thread asks of a running loop.
+struct OutputRequests {
+    std::atomic<bool> stop{false};
+    // A whole other table was put in place: the next cycle lets go of every
+    // key that is down and presses anew, with the new table, whatever the
+    // handle holds, rather than leave the old keys down until their buttons
+    // are released. The loop clears it.
+    std::atomic<bool> renew{false};
+};
+
+// Repeats the output cycle until `stop` is seen after a read; the cycle that
+// sees it is the final one. A report that comes while a cycle waits for its
+// end runs its button pass at once; the cycle keeps its clock.
+void runOutputLoop(OutputPorts& ports, const KeyTable& table, OutputRequests& requests);

@@ -56,9 +56,10 @@ inline std::vector<std::string> describe(const std::vector<RecordedCall>& calls)
 // Runs the loop over the whole script; the last report's cycle is the final one.
 inline std::vector<std::string> runScript(ScriptedPorts& ports, const KeyTable& table)
 {
-    std::atomic<bool> stopRequested{false};
-    ports.stopAfterScript = &stopRequested;
-    runOutputLoop(ports, table, stopRequested);
+    OutputRequests requests;
+    ports.stopAfterScript = &requests.stop;
+    ports.renewRequest = &requests.renew;
+    runOutputLoop(ports, table, requests);
     return describe(ports.calls);
 }
 

@@ -116,6 +116,23 @@ TEST_F(OutputLoop, EveryReportActsInTheOrderItCameAndCyclesKeepTheirPhase)
     }
 }
 
+// Another table put in place while a button is held and an axis pushed: the
+// old keys go up at once and the new ones down, though no report came.
+TEST_F(OutputLoop, ARenewalLetsGoOfTheOldKeysAndPressesTheNewOnesOfWhatIsHeld)
+{
+    pulsing(0, 87, 6);
+    table.buttonKeys[0] = 65;
+    ports.beforeRead = [&](int index) {
+        if (index != 1)
+            return;
+        table.buttonKeys[0] = 66;
+        table.axisKeys[0] = 88;
+        ports.renewRequest->store(true);
+    };
+    EXPECT_EQ(run({xAt(1023, button(1)), ScriptedReport{0, {}}, ScriptedReport{0, {}}}),
+              (Calls{"1: +87", "1: +65", "2: -87", "2: -65", "2: +88", "2: +66", "3: -88", "3: -66"}));
+}
+
 TEST_F(OutputLoop, ACycleTakesAtMostItsShareOfAFlood)
 {
     table.buttonKeys[0] = 65;

@@ -47,6 +47,8 @@ public:
     // Set when the script's last report has been read, so that this read's
     // iteration is the loop's final cycle.
     std::atomic<bool>* stopAfterScript = nullptr;
+    // The loop's renewal request, for beforeRead to make one.
+    std::atomic<bool>* renewRequest = nullptr;
     // Runs before each read with the read's index (table changes, toggles).
     std::function<void(int)> beforeRead;
 

@@ -128,6 +128,20 @@ TEST_F(ReaderTest, StoppingCancelsTheOutstandingReadWaitsForItAndCloses)
     EXPECT_EQ(api.overlappedWaits, std::vector<BOOL>{TRUE});
 }
 
+// While discovery runs only the cycle's timer is waited on: its wake is no report.
+TEST_F(ReaderTest, ATimerWakeWhileDiscoveryRunsIsNoReport)
+{
+    api.waitResult = WAIT_TIMEOUT;
+    ASSERT_EQ(readReport(link), 0);
+    link.connected = false;
+    const HANDLE timer = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+
+    EXPECT_FALSE(awaitReport(link, timer, 100));
+
+    EXPECT_FALSE(link.reader.readEnded);
+    CloseHandle(timer);
+}
+
 // The same handle found again is read on; at a new path the reader reopens.
 TEST_F(ReaderTest, ADiscoveryThatMovesThePathMakesTheReaderReopen)
 {

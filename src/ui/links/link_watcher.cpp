@@ -43,16 +43,19 @@ FileStamp stampOf(const std::string& path)
             join(data.nFileSizeHigh, data.nFileSizeLow)};
 }
 
-// A file that cannot be read now (gone, or held by an editor) leaves the
-// links as they were.
+// A file that has gone leaves the links as they were; one that cannot be
+// read now (held by an editor) too, and is tried again at the next look.
 void readLinksIfChanged()
 {
     const std::string path = linksFilePath();
     const FileStamp stamp = stampOf(path);
     if (stamp == watch.stamp)
         return;
+    std::optional<ProgramLinks> links = stamp.present ? readLinksFile(path) : std::nullopt;
+    if (stamp.present && !links)
+        return;
     watch.stamp = stamp;
-    if (std::optional<ProgramLinks> links = readLinksFile(path))
+    if (links)
         watch.links = std::move(*links);
 }
 
@@ -68,16 +71,15 @@ Foreground lookAt(ForegroundApi& api, HWND window, DWORD processId)
     return {ForegroundKind::PROGRAM, std::move(program)};
 }
 
-// Output restarts around the switch: its last cycle lets go of every key
-// the old table pressed, and a button still held presses its new key.
+// Output goes on through the switch, the device open, so no press is lost:
+// its next cycle lets go of every key the old table pressed, and a button
+// still held presses its new key.
 bool switchToKeyFile(HWND window, const std::string& path)
 {
-    const bool running = emulationWorker().running();
-    onStopCommand();
-    const bool opened = loadDocumentFile(window, path).has_value();
-    if (running)
-        onStartCommand();
-    return opened;
+    if (!loadDocumentFile(window, path))
+        return false;
+    emulationWorker().renewKeys();
+    return true;
 }
 
 LinkChoice carryOut(HWND window, LinkChoice choice)

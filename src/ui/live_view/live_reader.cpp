@@ -13,6 +13,11 @@ struct LiveReader {
 
 LiveReader liveReader;
 
+bool liveReaderRunning()
+{
+    return liveReader.thread.joinable();
+}
+
 // A read publishes what it takes. One that brings nothing at once (no
 // handle, a device that fails) is followed by a rest as long as a read
 // waits, so that the thread never spins.
@@ -43,9 +48,4 @@ void stopLiveReader()
         return;
     liveReader.stopRequested.store(true);
     liveReader.thread.join();
-}
-
-bool liveReaderRunning()
-{
-    return liveReader.thread.joinable();
 }

@@ -11,4 +11,3 @@ void startLiveReader(DeviceLink& link);
 // Stops the thread and waits for it to end; the device is closed by then,
 // so output may open it. Nothing happens when no thread runs.
 void stopLiveReader();
-bool liveReaderRunning();

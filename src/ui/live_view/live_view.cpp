@@ -99,7 +99,9 @@ void followWindowState(HWND window)
         return;
     }
     liveView.timer = SetTimer(nullptr, 0, LIVE_VIEW_PERIOD_MS, onLiveViewTimer);
-    refreshLiveView();
+    // Without a timer nothing would stop the view's reader when hidden.
+    if (liveView.timer != 0)
+        refreshLiveView();
 }
 
 void pauseLiveReading()

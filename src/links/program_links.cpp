@@ -102,7 +102,9 @@ std::optional<ProgramLink> makeLink(std::string_view program, std::string_view k
     const auto goodText = [](const std::string& text) {
         return !text.empty() && !hasControlCharacter(text) && isValidUtf8(text);
     };
-    const bool usable = goodText(link.program) && link.program.find_first_of("/\\:") == std::string::npos &&
+    // A name starting with '#' would be read back as a comment.
+    const bool usable = goodText(link.program) && link.program.front() != '#' &&
+                        link.program.find_first_of("/\\:") == std::string::npos &&
                         goodText(link.keyFile) && isFullPath(link.keyFile) && link.keyFile.size() <= MAX_PATH_LENGTH;
     if (!usable)
         return std::nullopt;
@@ -148,9 +150,15 @@ std::optional<ProgramLinks> readLinksFile(const std::string& path)
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return std::nullopt;
-    std::string text(MAX_LINKS_FILE_SIZE, '\0');
+    std::string text(MAX_LINKS_FILE_SIZE + 1, '\0');
     text.resize(std::fread(text.data(), 1, text.size(), file));
     std::fclose(file);
+    // Of a longer file only the whole lines within the limit count: a line
+    // cut there could still read as a link, to a shorter path.
+    if (text.size() > MAX_LINKS_FILE_SIZE) {
+        text.resize(MAX_LINKS_FILE_SIZE);
+        text.resize(text.rfind('\n') + 1);
+    }
     return parseLinks(text);
 }
 

@@ -32,8 +32,8 @@ ProgramLinks parseLinks(std::string_view text);
 // one line each, ending in "\r\n".
 std::string formatLinks(const ProgramLinks& links);
 
-// The links of the file; none when it cannot be opened. Only the first
-// MAX_LINKS_FILE_SIZE bytes are read.
+// The links of the file; none when it cannot be opened. Only the whole
+// lines within its first MAX_LINKS_FILE_SIZE bytes are read.
 constexpr size_t MAX_LINKS_FILE_SIZE = 1 << 20;
 std::optional<ProgramLinks> readLinksFile(const std::string& path);
 // Written as the key code files are; false leaves the old file as it was.

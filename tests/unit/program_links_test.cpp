@@ -46,6 +46,8 @@ TEST(ProgramLinks, GoodLinesAreReadAndBadOnesPassedOver)
     };
     for (const auto& c : cases)
         EXPECT_EQ(pairsOf(parseLinks(c.text)), c.links) << c.text;
+    // It would be written, and read back as a comment.
+    EXPECT_FALSE(makeLink("#game.exe", "C:\\a.qvxkeys"));
 }
 
 TEST(ProgramLinks, NamesMatchWithoutRegardToCase)
@@ -77,6 +79,12 @@ TEST_F(LinksFile, WrittenLinksAreReadBackAndAFileThatCannotBeOpenedIsNone)
     removeLink(links, "game.EXE");
     EXPECT_EQ(pairsOf(links), (Pairs{{"*", "C:\\keys\\any.qvxkeys"}}));
     EXPECT_FALSE(readLinksFile(path("missing.qvxlinks")));
+
+    // The limit falls in a link's key file after "C:\ab": that line is not read.
+    std::string longText = "game.exe\tC:\\a.qvxkeys\n#";
+    longText += std::string(MAX_LINKS_FILE_SIZE - 13 - longText.size() - 1, 'x') + "\ncut.exe\tC:\\abc.qvxkeys\n";
+    writeBytes(path("long.qvxlinks"), Bytes(longText.begin(), longText.end()));
+    EXPECT_EQ(pairsOf(*readLinksFile(path("long.qvxlinks"))), (Pairs{{"game.exe", "C:\\a.qvxkeys"}}));
 }
 
 TEST_F(LinksFile, TheProgramInFrontGetsItsLinkOrTheDefault)

@@ -61,12 +61,14 @@ public:
         union {
             TOKEN_MANDATORY_LABEL label;
             BYTE bytes[sizeof(TOKEN_MANDATORY_LABEL) + SECURITY_MAX_SID_SIZE];
-        } buffer;
+        } buffer{};
         DWORD size = 0;
         const BOOL read = GetTokenInformation(token, TokenIntegrityLevel, &buffer, sizeof buffer, &size);
         CloseHandle(token);
+        if (!read)
+            return std::nullopt;
         const PSID sid = buffer.label.Label.Sid;
-        if (!read || !IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0)
+        if (!IsValidSid(sid) || *GetSidSubAuthorityCount(sid) == 0)
             return std::nullopt;
         return *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1);
     }

@@ -6,8 +6,12 @@
 
 LRESULT onQueryEndSession(HWND window)
 {
-    if (!documentState.modified)
+    // Also a reason left by an ending that was called off, which Windows
+    // need not end with WM_ENDSESSION.
+    if (!documentState.modified) {
+        ShutdownBlockReasonDestroy(window);
         return TRUE;
+    }
     ShutdownBlockReasonCreate(window, L"Unsaved key file changes");
     // A dialog of the window is open: a question on top of it would enable
     // the window under the dialog when it closes. The user finishes there.

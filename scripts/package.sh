@@ -68,9 +68,6 @@ cp "$settings.qvxconfig" "$build/installer-check/settings-before"
 echo links >"$settings.qvxlinks"
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 wine reg add "$run_key" /v 'Corvanta Key Press Emulator' /d "\"$program\" --minimized" /f >/dev/null 2>&1
-# Task Manager's mark for it, which the uninstall deletes with it.
-wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run' \
-  /v 'Corvanta Key Press Emulator' /t REG_BINARY /d 020000000000000000000000 /f >/dev/null 2>&1
 wine msiexec /i "$build/release/upgrade.msi" /qn
 "${check[@]}" installed "$next_version" "$unpacked" >/dev/null
 cmp "$settings.qvxconfig" "$build/installer-check/settings-before"

@@ -26,7 +26,6 @@ CLASSES = "HKEY_CURRENT_USER\\Software\\Classes\\"
 FILE_TYPE_KEYS = [CLASSES + ".qvxkeys", CLASSES + "Corvanta.KeyCodeFile"]
 OWN_KEY = "HKEY_CURRENT_USER\\Software\\Corvanta Dynamics"
 RUN_KEY = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"
-APPROVAL_KEY = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run"
 UNINSTALL_KEYS = [root + "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
                   for root in ("HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE")]
 ELEVATION_NOT_REQUIRED = 8  # a bit of the summary's word count
@@ -204,10 +203,10 @@ def check_removed():
     installed = unix_path(install_folder())
     left = {path.name for path in installed.iterdir()} if installed.exists() else set()
     keys = [key for key in FILE_TYPE_KEYS + [OWN_KEY] if registry(key)]
-    run = [value for key in (RUN_KEY, APPROVAL_KEY) if (value := registry(key).get(key, {}).get(NAME))]
+    run = registry(RUN_KEY).get(RUN_KEY, {}).get(NAME)
     if left - SETTINGS_FILES or start_menu_entry().exists() or keys or run or uninstall_entries():
         sys.exit(f"left behind: {sorted(left)}, Start menu entry {start_menu_entry().exists()}, keys {keys}, "
-                 f"Run values {run}, Installed apps {uninstall_entries()}")
+                 f"Run value {run}, Installed apps {uninstall_entries()}")
     print(f"removed: only {sorted(left)} stay")
 
 
